@@ -1,0 +1,14 @@
+# Compile options shared by every target of the project.
+add_library(velmora_options INTERFACE)
+target_compile_options(velmora_options INTERFACE
+  -Wall -Wextra -Wpedantic
+  # The engine's arithmetic is fixed to the last bit: no contraction into
+  # fused multiply-adds, no fast-math reassociation.
+  -ffp-contract=off)
+
+if(VELMORA_SANITIZE)
+  target_compile_options(velmora_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
+  target_link_options(velmora_options INTERFACE -fsanitize=address,undefined)
+endif()

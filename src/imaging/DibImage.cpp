@@ -1,0 +1,106 @@
+#include "imaging/DibImage.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace velmora {
+namespace {
+
+// Each global block starts with its size; the caller sees the bytes after.
+constexpr std::size_t kBlockPrefix = alignof(std::max_align_t);
+
+// Handle value marking rows that belong to the record's bitmap section.
+constexpr std::uintptr_t kSectionHandle = 1;
+
+}  // namespace
+
+void* AllocGlobalBlock(std::size_t size) {
+  if (size > SIZE_MAX - kBlockPrefix) return nullptr;
+  auto* raw = static_cast<unsigned char*>(std::malloc(size + kBlockPrefix));
+  if (!raw) return nullptr;
+  std::memcpy(raw, &size, sizeof size);
+  return raw + kBlockPrefix;
+}
+
+std::size_t GlobalBlockSize(const void* block) {
+  if (!block) return 0;
+  std::size_t size;
+  std::memcpy(&size, static_cast<const unsigned char*>(block) - kBlockPrefix,
+              sizeof size);
+  return size;
+}
+
+void FreeGlobalBlock(void* block) {
+  if (block) std::free(static_cast<unsigned char*>(block) - kBlockPrefix);
+}
+
+int DibRowStride(int bitsPerRow) {
+  // Widened so that bit counts near the top of the range cannot overflow.
+  return static_cast<int>(((static_cast<std::int64_t>(bitsPerRow) + 31) / 32) * 4);
+}
+
+int DibHeaderSize(const TBitmapInfoHeader& header) {
+  if (header.biBitCount == 24 || header.biClrUsed != 0)
+    return kInfoHeaderSize + 4 * static_cast<int>(header.biClrUsed);
+  return kInfoHeaderSize + 4 * (1 << header.biBitCount);
+}
+
+int DibImageRowStride(const TBitmapInfoHeader& header) {
+  const std::int64_t bits =
+      static_cast<std::int64_t>(header.biWidth) * header.biBitCount;
+  return static_cast<int>((bits + 31) / 32 * 4);
+}
+
+std::int64_t DibImageSize(const TBitmapInfoHeader& header) {
+  return static_cast<std::int64_t>(DibImageRowStride(header)) * header.biHeight;
+}
+
+std::int64_t DibPixelBytes(const TBitmapInfoHeader& header) {
+  const std::int64_t width = header.biWidth;
+  const std::int64_t height = header.biHeight < 0
+                                  ? -static_cast<std::int64_t>(header.biHeight)
+                                  : header.biHeight;
+  if (width <= 0 || height <= 0 || width > kMaxDibDimension ||
+      height > kMaxDibDimension || header.biBitCount == 0 ||
+      header.biBitCount > 32)
+    return -1;
+  const std::int64_t stride = (width * header.biBitCount + 31) / 32 * 4;
+  return stride * height;
+}
+
+bool AllocateDibSection(TDibImage& image) {
+  const std::int64_t bytes = image.Header ? DibPixelBytes(*image.Header) : -1;
+  if (bytes <= 0 || static_cast<std::uint64_t>(bytes) > SIZE_MAX) return false;
+  auto* bits = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(bytes)));
+  if (!bits) return false;
+  image.Bits = bits;
+  image.Handle = kSectionHandle;
+  return true;
+}
+
+bool CreateDibFromHeader(const TDibImage& source, TDibImage& dest) {
+  dest = TDibImage{};
+  const std::size_t size = GlobalBlockSize(source.Header);
+  if (size < sizeof(TBitmapInfoHeader)) return false;
+  dest.Header = static_cast<TBitmapInfoHeader*>(AllocGlobalBlock(size));
+  if (!dest.Header) return false;
+  std::memcpy(dest.Header, source.Header, size);
+  if (!AllocateDibSection(dest)) {
+    FreeGlobalBlock(dest.Header);
+    dest = TDibImage{};
+    return false;
+  }
+  return true;
+}
+
+void FreeDibImage(TDibImage& image) {
+  FreeGlobalBlock(image.Header);
+  if (image.Handle != 0)
+    std::free(image.Bits);
+  else
+    FreeGlobalBlock(image.Bits);
+  image = TDibImage{};
+}
+
+}  // namespace velmora

@@ -1,0 +1,73 @@
+#include "platform/SafeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <system_error>
+
+namespace velmora {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path TemporaryNameFor(const fs::path& target) {
+  static std::atomic<unsigned> counter{0};
+  fs::path name = target;
+  name += ".tmp-" + std::to_string(::getpid()) + "-" +
+          std::to_string(counter.fetch_add(1));
+  return name;
+}
+
+bool SyncFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Keeps the permissions of the file being replaced.
+void CopyModeOfTarget(const fs::path& target, const fs::path& temporary) {
+  struct stat info;
+  if (::stat(target.c_str(), &info) == 0)
+    ::chmod(temporary.c_str(), info.st_mode & 07777);
+}
+
+}  // namespace
+
+SafeFileWriter::SafeFileWriter(fs::path target)
+    : target_(std::move(target)), temporary_(TemporaryNameFor(target_)) {
+  stream_.open(temporary_, std::ios::binary | std::ios::trunc);
+}
+
+SafeFileWriter::~SafeFileWriter() {
+  if (committed_) return;
+  if (stream_.is_open()) stream_.close();
+  std::error_code ec;
+  fs::remove(temporary_, ec);
+}
+
+bool SafeFileWriter::Commit() {
+  if (!stream_.is_open()) return false;
+  stream_.flush();
+  const bool written = stream_.good();
+  stream_.close();
+  std::error_code ec;
+  if (!written || stream_.fail() || !SyncFile(temporary_)) {
+    fs::remove(temporary_, ec);
+    return false;
+  }
+  CopyModeOfTarget(target_, temporary_);
+  fs::rename(temporary_, target_, ec);
+  if (ec) {
+    fs::remove(temporary_, ec);
+    return false;
+  }
+  committed_ = true;
+  return true;
+}
+
+}  // namespace velmora

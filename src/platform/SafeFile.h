@@ -1,0 +1,35 @@
+#pragma once
+// Writing a file so that a failure never destroys the file it replaces:
+// the bytes go to a temporary file in the same folder, which replaces the
+// target only once it is complete and flushed to disk.
+
+#include <filesystem>
+#include <fstream>
+
+namespace velmora {
+
+class SafeFileWriter {
+ public:
+  explicit SafeFileWriter(std::filesystem::path target);
+  ~SafeFileWriter();  // discards the temporary file unless committed
+  SafeFileWriter(const SafeFileWriter&) = delete;
+  SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+  // False when the temporary file could not be created.
+  bool IsOpen() const { return stream_.is_open(); }
+  std::ostream& Stream() { return stream_; }
+
+  // Closes, syncs and renames the temporary file over the target. False
+  // (target untouched, temporary removed) when any write failed.
+  bool Commit();
+
+  const std::filesystem::path& TemporaryPath() const { return temporary_; }
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  std::ofstream stream_;
+  bool committed_ = false;
+};
+
+}  // namespace velmora

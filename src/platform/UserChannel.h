@@ -1,0 +1,98 @@
+#pragma once
+// How the layers below the user interface talk to the user: messages and
+// questions go through one installed UserChannel. The desktop program
+// installs one built on message boxes; tests and command-line tools install
+// a scripted one that records what was said and answers from a list.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// Button and icon flags, and the buttons a box returns, with the values of
+// the platform message box the program was designed for.
+enum MessageBoxFlags : unsigned {
+  MB_OK = 0,
+  MB_OKCANCEL = 1,
+  MB_YESNOCANCEL = 3,
+  MB_YESNO = 4,
+  MB_ICONERROR = 16,
+  MB_ICONQUESTION = 32,
+  MB_ICONWARNING = 48,
+  MB_ICONINFORMATION = 64,
+};
+enum MessageBoxResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+inline constexpr unsigned kMessageBoxButtonMask = 0x0F;
+inline constexpr unsigned kMessageBoxIconMask = 0xF0;
+
+class UserChannel {
+ public:
+  virtual ~UserChannel() = default;
+  // A modal message box: text, caption and flags; returns the button chosen.
+  virtual int MessageBox(const std::string& text, const std::string& caption,
+                         unsigned flags) = 0;
+};
+
+// Installs a channel (nullptr restores the default) and returns the previous
+// one. The default writes to standard error and answers with the safe
+// button: No for yes/no questions, Cancel where there is one.
+UserChannel* SetUserChannel(UserChannel* channel);
+UserChannel& CurrentUserChannel();
+
+// The safe answer to a box with these flags (the default channel's answer).
+int DefaultAnswer(unsigned flags);
+
+// Installs a channel for the lifetime of this object.
+class ScopedUserChannel {
+ public:
+  explicit ScopedUserChannel(UserChannel& channel)
+      : previous_(SetUserChannel(&channel)) {}
+  ~ScopedUserChannel() { SetUserChannel(previous_); }
+  ScopedUserChannel(const ScopedUserChannel&) = delete;
+  ScopedUserChannel& operator=(const ScopedUserChannel&) = delete;
+
+ private:
+  UserChannel* previous_;
+};
+
+// The captions of the four standard boxes.
+inline constexpr const char* kCaptionError = "Error";
+inline constexpr const char* kCaptionInformation = "Information";
+inline constexpr const char* kCaptionWarning = "Warning";
+inline constexpr const char* kCaptionConfirmation = "Velmora";
+
+void ShowError(const std::string& text);
+void ShowInformation(const std::string& text);
+void ShowWarning(const std::string& text);
+// Yes/No question; returns IDYES (6) or IDNO (7).
+int AskConfirmation(const std::string& text);
+// Any other box, through the same channel.
+int AppMessageBox(const std::string& text, const std::string& caption,
+                  unsigned flags);
+
+// A channel that records every box and answers from a queue of replies
+// (the safe answer once the queue is empty).
+class ScriptedUserChannel : public UserChannel {
+ public:
+  struct Box {
+    std::string text;
+    std::string caption;
+    unsigned flags = 0;
+    int answer = 0;
+  };
+
+  int MessageBox(const std::string& text, const std::string& caption,
+                 unsigned flags) override;
+
+  void QueueAnswer(int answer) { answers_.push_back(answer); }
+  const std::vector<Box>& Boxes() const { return boxes_; }
+  void Clear() { boxes_.clear(); answers_.clear(); }
+
+ private:
+  std::deque<int> answers_;
+  std::vector<Box> boxes_;
+};
+
+}  // namespace velmora
