@@ -12,3 +12,10 @@ if(VELMORA_SANITIZE)
     -fno-omit-frame-pointer)
   target_link_options(velmora_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+if(VELMORA_BUILD_FUZZ)
+  # Coverage instrumentation for every library the fuzz targets reach.
+  target_compile_options(velmora_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(velmora_options INTERFACE -fsanitize=address,undefined)
+endif()
