@@ -1,25 +1,129 @@
 #include "app/MainWindow.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
 
+#include "app/HelpViewer.h"
 #include "app/MessageBoxChannel.h"
+#include "app/Messages.h"
 
 namespace velmora {
 
 TfrmMDIParent::TfrmMDIParent(QWidget* parent)
-    : QMainWindow(parent),
-      mdiArea_(new QMdiArea(this)),
-      messages_(std::make_unique<MessageBoxChannel>(this)) {
-  setObjectName("frmMDIParent");
-  setWindowTitle(kProgramCaption);
-  mdiArea_->setObjectName("MDIClient");
-  setCentralWidget(mdiArea_);
-  SetUserChannel(messages_.get());
-  resize(1024, 720);
+    : QMainWindow(parent), messages_(std::make_unique<MessageBoxChannel>(this)) {
+  FormCreate();
 }
 
 TfrmMDIParent::~TfrmMDIParent() {
+  qApp->removeEventFilter(this);
   if (&CurrentUserChannel() == messages_.get()) SetUserChannel(nullptr);
+}
+
+void TfrmMDIParent::FormCreate() {
+  created_ = false;
+  setObjectName("frmMDIParent");
+  setWindowTitle(kProgramCaption);
+  QApplication::setApplicationDisplayName(QString());
+  SetUserChannel(messages_.get());
+
+  MDIClient_ = new QMdiArea;
+  MDIClient_->setObjectName("MDIClient");
+  MDIClient_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  MDIClient_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  CreateMenus();
+  CreateToolBar();
+  CreateLowerPanel();
+  CreateStatusBar();
+
+  SetToolMode(tmNone);
+  qApp->installEventFilter(this);
+  busy_ = false;
+  created_ = true;
+  UpdateEnabling();
+  resize(1100, 760);
+}
+
+void TfrmMDIParent::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TfrmMDIParent::FormClose() {
+  if (help_) help_->close();
+}
+
+QMdiSubWindow* TfrmMDIParent::ActiveImageWindow() const {
+  // currentSubWindow, unlike activeSubWindow, stays set while the frame
+  // itself is not the active application window (a dialog is up).
+  return MDIClient_ ? MDIClient_->currentSubWindow() : nullptr;
+}
+
+int TfrmMDIParent::ImageWindowCount() const {
+  return MDIClient_ ? static_cast<int>(MDIClient_->subWindowList().size()) : 0;
+}
+
+void TfrmMDIParent::ShowPixelReport(const QString& text) { statusPixel_->setText(text); }
+
+HelpViewer& TfrmMDIParent::Help() {
+  if (!help_) help_ = new HelpViewer(this);
+  return *help_;
+}
+
+void TfrmMDIParent::ShowHelpContext(int context) { Help().ShowContext(context); }
+
+void TfrmMDIParent::customEvent(QEvent* event) {
+  if (!TMainWindowEvent::Is(event)) return QMainWindow::customEvent(event);
+  const auto* message = static_cast<TMainWindowEvent*>(event);
+  switch (message->Message()) {
+    case kMsgSetToolMode: {
+      const auto mode = static_cast<TToolMode>(message->Argument());
+      if (mode != toolMode_) {
+        ReleaseToolButtons();
+        ReleaseReferenceButtons();
+        SetToolMode(mode);
+      }
+      break;
+    }
+    case kMsgShowTechniques:
+      ShowTechniquesBox();
+      break;
+    case kMsgAddColor:
+    case kMsgSaveImageWindow:
+      break;
+  }
+}
+
+// The enabling update runs after every message other than a mouse move,
+// coalesced so that a burst of events costs one update.
+bool TfrmMDIParent::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::HoverMove:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Paint:
+    case QEvent::Timer:
+    case QEvent::UpdateRequest:
+    case QEvent::MetaCall:
+      break;
+    default:
+      if (created_) ScheduleEnabling();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMDIParent::ScheduleEnabling() {
+  if (enablingScheduled_) return;
+  enablingScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    enablingScheduled_ = false;
+    UpdateEnabling();
+  });
 }
 
 }  // namespace velmora

@@ -1,0 +1,84 @@
+// Window management, help and the boxes of the main window.
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "app/About.h"
+#include "app/HelpViewer.h"
+#include "app/MainWindow.h"
+#include "app/TipUnit.h"
+
+namespace velmora {
+namespace {
+
+enum THelpContext : int {
+  kHelpLayerOperations = 6,
+  kHelpFirstStep = 7,
+  kHelpDevelopments = 8,
+  kHelpDealers = 9,
+  kHelpOrdering = 10,
+  kHelpSupport = 13,
+};
+
+}  // namespace
+
+// Windows side by side: each image window gets a full-height column.
+void TfrmMDIParent::mnTileClick() {
+  const QList<QMdiSubWindow*> windows = MDIClient_->subWindowList();
+  if (windows.isEmpty()) return;
+  const QRect area = MDIClient_->viewport()->rect();
+  const int count = static_cast<int>(windows.size());
+  const int width = area.width() / count;
+  for (int i = 0; i < count; ++i) {
+    QMdiSubWindow* w = windows[i];
+    if (w->isMinimized() || w->isMaximized()) w->showNormal();
+    const int right = i == count - 1 ? area.width() : (i + 1) * width;
+    w->setGeometry(i * width, 0, right - i * width, area.height());
+  }
+}
+
+void TfrmMDIParent::mnCascadeClick() { MDIClient_->cascadeSubWindows(); }
+
+void TfrmMDIParent::mnCloseAllClick() {
+  // Each window may refuse (its save question answered Cancel): stop there.
+  while (QMdiSubWindow* window = ActiveImageWindow()) {
+    if (!window->close()) break;
+    // A closed sub-window whose widget refused stays in the list.
+    if (MDIClient_->subWindowList().contains(window)) break;
+  }
+  UpdateEnabling();
+}
+
+void TfrmMDIParent::mnAdustWindowSizeClick() {}
+
+void TfrmMDIParent::btNextWindowClick() { MDIClient_->activateNextSubWindow(); }
+
+void TfrmMDIParent::tbZoom1to1Click() {}
+
+void TfrmMDIParent::mnExitClick() { close(); }
+
+void TfrmMDIParent::tbInformationClick() {}
+
+void TfrmMDIParent::mnAboutClick() {
+  TAboutBox box(this);
+  box.exec();
+}
+
+void TfrmMDIParent::ShowTechniquesBox() {
+  int number = techniqueNumber_;
+  bool show = showTechniquesAtStartup_;
+  TTipBox box(number, show, this);
+  const int example = box.Run();
+  techniqueNumber_ = number;
+  showTechniquesAtStartup_ = show;
+  if (example > 0) emit RunExampleRequested(example);
+}
+
+void TfrmMDIParent::mnContentsClick() { Help().ShowContents(); }
+void TfrmMDIParent::mnYourfirststepClick() { ShowHelpContext(kHelpFirstStep); }
+void TfrmMDIParent::mnNewDevelopmentsClick() { ShowHelpContext(kHelpDevelopments); }
+void TfrmMDIParent::mnOurDealersClick() { ShowHelpContext(kHelpDealers); }
+void TfrmMDIParent::mnOrderingInformationClick() { ShowHelpContext(kHelpOrdering); }
+void TfrmMDIParent::mnTechnicalSupportClick() { ShowHelpContext(kHelpSupport); }
+
+}  // namespace velmora

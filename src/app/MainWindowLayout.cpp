@@ -1,0 +1,249 @@
+// Building the main window's menus, toolbar, lower panel and status bar.
+// Every component carries its form name as objectName.
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/MainWindow.h"
+
+namespace velmora {
+namespace {
+
+QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(name);
+  return action;
+}
+
+QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption) {
+  QMenu* menu = bar->addMenu(caption);
+  menu->setObjectName(name);
+  menu->menuAction()->setObjectName(name);
+  return menu;
+}
+
+}  // namespace
+
+void TfrmMDIParent::CreateMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("MainMenu");
+
+  QMenu* file = AddMenu(bar, "mmnFile", "&File");
+  AddMenuItem(file, "mnOpen", "&Open image...");
+  mnSaveAs_ = AddMenuItem(file, "mnSaveAs", "&Save image as...");
+  file->addSeparator();
+  AddMenuItem(file, "mn_OpenPalette", "Open &collection...");
+  AddMenuItem(file, "mn_SavePaletteAs", "Save collection &as...");
+  file->addSeparator();
+  mnPrintImage_ = AddMenuItem(file, "mnPrintImage", "&Print image...");
+  mnPrintAllImages_ = AddMenuItem(file, "mnPrintAllImages", "P&rint all images...");
+  file->addSeparator();
+  AddMenuItem(file, "mmnOptions", "&Options...");
+  file->addSeparator();
+  connect(AddMenuItem(file, "mnExit", "E&xit"), &QAction::triggered, this,
+          &TfrmMDIParent::mnExitClick);
+
+  menuImage_ = AddMenu(bar, "mmnImage", "&Image");
+  AddMenuItem(menuImage_, "mnImageResize", "&Resize...");
+  AddMenuItem(menuImage_, "mnResolution", "R&esolution...");
+  QMenu* rotate = menuImage_->addMenu("R&otate (CW)");
+  rotate->setObjectName("mnRotate");
+  AddMenuItem(rotate, "mnRotate90", QString::fromUtf8("&90\u00B0"));
+  AddMenuItem(rotate, "mnRotate180", QString::fromUtf8("&180\u00B0"));
+  AddMenuItem(rotate, "mnRotate270", QString::fromUtf8("&270\u00B0"));
+  AddMenuItem(menuImage_, "mnConvertToGray", "&Convert to Grayscale");
+  menuImage_->addSeparator();
+  AddMenuItem(menuImage_, "mnPanorama", "&Panorama...");
+
+  menuWindow_ = AddMenu(bar, "mmnWindow", "&Window");
+  connect(AddMenuItem(menuWindow_, "mnTile", "&Tile"), &QAction::triggered, this,
+          &TfrmMDIParent::mnTileClick);
+  connect(AddMenuItem(menuWindow_, "mnCascade", "&Cascade"), &QAction::triggered, this,
+          &TfrmMDIParent::mnCascadeClick);
+  connect(AddMenuItem(menuWindow_, "mnCloseAll", "C&lose all"), &QAction::triggered, this,
+          &TfrmMDIParent::mnCloseAllClick);
+  connect(AddMenuItem(menuWindow_, "mnAdustWindowSize", "A&djust window size"),
+          &QAction::triggered, this, &TfrmMDIParent::mnAdustWindowSizeClick);
+
+  QMenu* examples = AddMenu(bar, "mmnExamples", "&Examples");
+  for (int n = 1; n <= 16; ++n) {
+    const QByteArray name = "mnExample" + QByteArray::number(n);
+    QAction* item = AddMenuItem(examples, name.constData(), QString("Example &%1").arg(n));
+    connect(item, &QAction::triggered, this, [this, n] { emit RunExampleRequested(n); });
+  }
+  examples->addSeparator();
+  mnShowPlayer_ = AddMenuItem(examples, "mnShowPlayer", "&Play Example...");
+  mnShowMaker_ = AddMenuItem(examples, "mnShowMaker", "&Make Example...");
+
+  QMenu* help = AddMenu(bar, "mmnHelp", "&Help");
+  connect(AddMenuItem(help, "mnContents", "&Contents"), &QAction::triggered, this,
+          &TfrmMDIParent::mnContentsClick);
+  connect(AddMenuItem(help, "mnYourfirststep", "&Your first step"), &QAction::triggered, this,
+          &TfrmMDIParent::mnYourfirststepClick);
+  connect(AddMenuItem(help, "mnNewDevelopments", "&Our developments"), &QAction::triggered,
+          this, &TfrmMDIParent::mnNewDevelopmentsClick);
+  mnOurDealers_ = AddMenuItem(help, "mnOurDealers", "Our &dealers");
+  mnOurDealers_->setVisible(false);
+  connect(mnOurDealers_, &QAction::triggered, this, &TfrmMDIParent::mnOurDealersClick);
+  connect(AddMenuItem(help, "mnOrderingInformation", "Ordering &Information"),
+          &QAction::triggered, this, &TfrmMDIParent::mnOrderingInformationClick);
+  connect(AddMenuItem(help, "mnTechnicalSupport", "&Technical Support"), &QAction::triggered,
+          this, &TfrmMDIParent::mnTechnicalSupportClick);
+  help->addSeparator();
+  connect(AddMenuItem(help, "mnAbout", "&About..."), &QAction::triggered, this,
+          &TfrmMDIParent::mnAboutClick);
+}
+
+void TfrmMDIParent::CreateToolBar() {
+  auto* bar = new QToolBar("Tools", this);
+  bar->setObjectName("ToolBar");
+  bar->setMovable(false);
+  addToolBar(Qt::TopToolBarArea, bar);
+  QStyle* style = QApplication::style();
+  auto add = [&](const char* name, const QString& hint, const QString& text, bool checkable,
+                 QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+    auto* button = new QToolButton;
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setText(text);
+    button->setCheckable(checkable);
+    button->setAutoRaise(true);
+    if (icon != QStyle::SP_CustomBase) {
+      button->setIcon(style->standardIcon(icon));
+      button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    } else {
+      button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    bar->addWidget(button);
+    return button;
+  };
+
+  tbOpen_ = add("tbOpen", "Open image", "Open", false, QStyle::SP_DialogOpenButton);
+  tbSaveAs_ = add("tbSaveAs", "Save image as", "Save", false, QStyle::SP_DialogSaveButton);
+  tbPrint_ = add("tbPrint", "Print active image", "Print", false);
+  tbPrintAll_ = add("tbPrintAll", "Print all images", "Print all", false);
+  bar->addSeparator();
+  tbZoomIn_ = add("tbZoomIn", "Zoom In", "Zoom +", true);
+  tbZoomOut_ = add("tbZoomOut", "Zoom Out", "Zoom \u2212", true);
+  tbZoom1to1_ = add("tbZoom1to1", "Set image scale to 1:1", "1:1", false);
+  tbAdjustWindowSize_ = add("tbAdjustWindowSize", "Adjust window size", "Fit", false);
+  bar->addSeparator();
+  tbInternalArea_ = add("tbInternalArea", "Internal Area", "Inside", true);
+  tbExternalArea_ = add("tbExternalArea", "External Area", "Outside", true);
+  btDeleteAreas_ = add("btDeleteAreas", "Delete all areas", "No areas", false);
+  tbCutFragment_ = add("tbCutFragment", "Cut fragment", "Cut", true);
+  bar->addSeparator();
+  tbInformation_ = add("tbInformation", "Image information", "Info", false,
+                       QStyle::SP_MessageBoxInformation);
+  btTile_ = add("btTile", "Arrange images side by side", "Tile", false);
+  btNextWindow_ = add("btNextWindow", "Bring another window to front", "Next", false);
+  bt_CloseAll_ = add("bt_CloseAll", "Close all images", "Close all", false);
+
+  toolGroup_ = new QButtonGroup(this);
+  toolGroup_->setObjectName("ToolButtonGroup");
+  toolGroup_->setExclusive(false);  // exclusivity kept by hand: a tool may be lifted
+  for (QToolButton* b : {tbZoomIn_, tbZoomOut_, tbCutFragment_, tbInternalArea_, tbExternalArea_})
+    toolGroup_->addButton(b);
+
+  connect(tbZoomIn_, &QToolButton::clicked, this, &TfrmMDIParent::tbZoomInClick);
+  connect(tbZoomOut_, &QToolButton::clicked, this, &TfrmMDIParent::tbZoomOutClick);
+  connect(tbCutFragment_, &QToolButton::clicked, this, &TfrmMDIParent::tbCutFragmentClick);
+  connect(tbInternalArea_, &QToolButton::clicked, this, &TfrmMDIParent::tbInternalAreaClick);
+  connect(tbExternalArea_, &QToolButton::clicked, this, &TfrmMDIParent::tbExternalAreaClick);
+  connect(tbZoom1to1_, &QToolButton::clicked, this, &TfrmMDIParent::tbZoom1to1Click);
+  connect(tbAdjustWindowSize_, &QToolButton::clicked, this,
+          &TfrmMDIParent::mnAdustWindowSizeClick);
+  connect(tbInformation_, &QToolButton::clicked, this, &TfrmMDIParent::tbInformationClick);
+  connect(btTile_, &QToolButton::clicked, this, &TfrmMDIParent::mnTileClick);
+  connect(btNextWindow_, &QToolButton::clicked, this, &TfrmMDIParent::btNextWindowClick);
+  connect(bt_CloseAll_, &QToolButton::clicked, this, &TfrmMDIParent::mnCloseAllClick);
+}
+
+QToolButton* TfrmMDIParent::AddReferenceButton(const char* name, const QString& caption,
+                                               const QString& hint) {
+  auto* button = new QToolButton;
+  button->setObjectName(name);
+  button->setText(caption);
+  button->setToolTip(hint);
+  button->setCheckable(true);
+  button->setMinimumWidth(28);
+  referenceGroup_->addButton(button);
+  return button;
+}
+
+void TfrmMDIParent::CreateLowerPanel() {
+  auto* central = new QWidget;
+  central->setObjectName("ClientPanel");
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(MDIClient_, 1);
+
+  lbShowNote_ = new QLabel;
+  lbShowNote_->setObjectName("lbShowNote");
+  lbShowNote_->setWordWrap(true);
+  lbShowNote_->hide();
+  column->addWidget(lbShowNote_);
+
+  LowPanel_ = new QWidget;
+  LowPanel_->setObjectName("LowPanel");
+  auto* row = new QHBoxLayout(LowPanel_);
+  row->setContentsMargins(6, 4, 6, 4);
+
+  referenceGroup_ = new QButtonGroup(this);
+  referenceGroup_->setObjectName("ReferenceButtonGroup");
+  referenceGroup_->setExclusive(true);
+  btWhite_ = AddReferenceButton("btWhite", "W", "Reference White");
+  btBlack_ = AddReferenceButton("btBlack", "B", "Reference Black");
+  btGray_ = AddReferenceButton("btGray", "G", "Reference Gray");
+  bt_FromImage_ = AddReferenceButton("bt_FromImage", "From image", "Get color from image");
+  bt_SelectRegions_ = AddReferenceButton("bt_SelectRegions", "Regions", "Select regions");
+  connect(btWhite_, &QToolButton::clicked, this, &TfrmMDIParent::btWhiteClick);
+  connect(btBlack_, &QToolButton::clicked, this, &TfrmMDIParent::btBlackClick);
+  connect(btGray_, &QToolButton::clicked, this, &TfrmMDIParent::btGrayClick);
+  connect(bt_FromImage_, &QToolButton::clicked, this, &TfrmMDIParent::FromImageClick);
+  connect(bt_SelectRegions_, &QToolButton::clicked, this,
+          &TfrmMDIParent::bt_SelectRegionsClick);
+
+  cbAuto_ = new QCheckBox("Auto");
+  cbAuto_->setObjectName("cbAuto");
+  btStart_ = new QPushButton("Start");
+  btStart_->setObjectName("btStart");
+  btStart_->setToolTip("Start processing");
+
+  for (QWidget* w : std::initializer_list<QWidget*>{btWhite_, btBlack_, btGray_, cbAuto_})
+    row->addWidget(w);
+  row->addStretch(1);
+  row->addWidget(bt_FromImage_);
+  row->addWidget(bt_SelectRegions_);
+  row->addWidget(btStart_);
+  column->addWidget(LowPanel_);
+  setCentralWidget(central);
+}
+
+void TfrmMDIParent::CreateStatusBar() {
+  StatusBar_ = statusBar();
+  StatusBar_->setObjectName("StatusBar");
+  StatusBar_->setSizeGripEnabled(true);
+  statusPixel_ = new QLabel;
+  statusPixel_->setObjectName("StatusPanel0");
+  statusPixel_->setMinimumWidth(170);
+  statusHint_ = new QLabel;
+  statusHint_->setObjectName("StatusPanel1");
+  statusHint_->setMinimumWidth(70);
+  StatusBar_->addWidget(statusPixel_);
+  StatusBar_->addWidget(statusHint_, 1);
+}
+
+}  // namespace velmora

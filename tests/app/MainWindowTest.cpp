@@ -1,0 +1,162 @@
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/MainWindow.h"
+#include "app/Messages.h"
+
+using namespace velmora;
+
+namespace {
+
+// An image window stand-in whose close can be refused.
+class RefusingWidget : public QWidget {
+ public:
+  bool refuse = false;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (refuse) event->ignore(); else event->accept();
+  }
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  template <typename T>
+  T* Find(const char* name) {
+    T* w = window_->findChild<T*>(name);
+    if (!w) qFatal("no component %s", name);
+    return w;
+  }
+
+  RefusingWidget* AddWindow() {
+    auto* widget = new RefusingWidget;
+    widget->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = window_->MdiArea()->addSubWindow(widget);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    window_->MdiArea()->setActiveSubWindow(sub);
+    window_->UpdateEnabling();
+    return widget;
+  }
+
+  QToolButton* Button(const char* name) { return Find<QToolButton>(name); }
+
+ private slots:
+  void init() {
+    window_ = new TfrmMDIParent;
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+  }
+  void cleanup() {
+    for (auto* sub : window_->MdiArea()->subWindowList())
+      static_cast<RefusingWidget*>(sub->widget())->refuse = false;
+    delete window_;
+  }
+
+  void enablingFollowsTheImageWindows() {
+    const char* imageButtons[] = {"tbZoomIn", "tbPrint", "tbPrintAll", "tbZoom1to1",
+                                  "tbZoomOut", "tbAdjustWindowSize", "tbCutFragment",
+                                  "tbInternalArea", "tbExternalArea", "bt_CloseAll",
+                                  "tbInformation", "btTile", "bt_FromImage",
+                                  "bt_SelectRegions", "btWhite", "btGray", "btBlack", "tbSaveAs"};
+    for (const char* name : imageButtons) QVERIFY2(!Button(name)->isEnabled(), name);
+    QVERIFY(!Find<QPushButton>("btStart")->isEnabled());
+    QVERIFY(!Find<QMenu>("mmnImage")->menuAction()->isEnabled());
+    QVERIFY(!Find<QMenu>("mmnWindow")->menuAction()->isEnabled());
+    QVERIFY(Find<QAction>("mnShowPlayer")->isEnabled());
+    QVERIFY(Find<QAction>("mnShowMaker")->isEnabled());
+    QVERIFY(!Button("btNextWindow")->isEnabled());
+
+    AddWindow();
+    for (const char* name : imageButtons) QVERIFY2(Button(name)->isEnabled(), name);
+    QVERIFY(Find<QPushButton>("btStart")->isEnabled());
+    QVERIFY(Find<QMenu>("mmnImage")->menuAction()->isEnabled());
+    QVERIFY(!Find<QAction>("mnShowPlayer")->isEnabled());
+    QVERIFY(!Find<QAction>("mnShowMaker")->isEnabled());
+    QVERIFY(!Button("btNextWindow")->isEnabled());  // one window
+
+    AddWindow();
+    QVERIFY(Button("btNextWindow")->isEnabled());
+  }
+
+  void referenceButtonLiftsTheToolButton() {
+    AddWindow();
+    Button("tbZoomIn")->click();
+    QCOMPARE(window_->ToolMode(), tmZoomIn);
+    QVERIFY(Button("tbZoomIn")->isChecked());
+    QCOMPARE(window_->ToolHint(),
+             QString("Click image to zoom in; click and drag to marquee zoom."));
+
+    Button("btWhite")->click();
+    QCOMPARE(window_->ToolMode(), tmRefWhite);
+    QVERIFY(!Button("tbZoomIn")->isChecked());
+    QVERIFY(Button("btWhite")->isChecked());
+    QCOMPARE(window_->ToolHint(), QString("Click and drag to select a region; click on the "
+                                          "label to make a region active."));
+
+    Button("btWhite")->click();
+    QVERIFY2(Button("btWhite")->isChecked(), "a reference button stays down");
+
+    Button("tbCutFragment")->click();
+    QCOMPARE(window_->ToolMode(), tmCutFragment);
+    QVERIFY(!Button("btWhite")->isChecked());
+    Button("tbCutFragment")->click();
+    QCOMPARE(window_->ToolMode(), tmNone);  // a second click lifts a toolbar tool
+    QCOMPARE(window_->ToolHint(), QString());
+  }
+
+  void toolModeMessageReleasesTheButtons() {
+    AddWindow();
+    Button("btGray")->click();
+    QCoreApplication::postEvent(window_, new TMainWindowEvent(kMsgSetToolMode, tmZoomOut));
+    QCoreApplication::sendPostedEvents(window_);
+    QCOMPARE(window_->ToolMode(), tmZoomOut);
+    QVERIFY(!Button("btGray")->isChecked());
+  }
+
+  void closeAllStopsAtARefusingWindow() {
+    AddWindow();
+    RefusingWidget* second = AddWindow();
+    AddWindow();
+    window_->MdiArea()->setActiveSubWindow(window_->MdiArea()->subWindowList()[0]);
+    second->refuse = true;
+    // Closing goes through the active window, which moves on after each close.
+    window_->mnCloseAllClick();
+    QCoreApplication::processEvents();
+    QVERIFY(window_->MdiArea()->subWindowList().size() >= 1);
+    QVERIFY(window_->MdiArea()->subWindowList().size() <= 2);
+    bool secondOpen = false;
+    for (auto* sub : window_->MdiArea()->subWindowList()) secondOpen |= sub->widget() == second;
+    QVERIFY(secondOpen);
+
+    second->refuse = false;
+    window_->mnCloseAllClick();
+    QCoreApplication::processEvents();
+    QCOMPARE(window_->MdiArea()->subWindowList().size(), 0);
+  }
+
+  void tileSetsWindowsSideBySide() {
+    AddWindow();
+    AddWindow();
+    window_->mnTileClick();
+    const auto windows = window_->MdiArea()->subWindowList();
+    QCOMPARE(windows[0]->geometry().top(), windows[1]->geometry().top());
+    QCOMPARE(windows[0]->geometry().height(), windows[1]->geometry().height());
+    QVERIFY(windows[0]->geometry().right() < windows[1]->geometry().left());
+  }
+
+ private:
+  TfrmMDIParent* window_ = nullptr;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
