@@ -1,5 +1,6 @@
 #include "app/MessageBoxChannel.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace velmora {
@@ -45,4 +46,8 @@ int MessageBoxChannel::MessageBox(const std::string& text, const std::string& ca
   return ResultOf(box.exec());
 }
 
+}  // namespace velmora
+
+namespace velmora {
+void MessageBoxChannel::Beep() { QApplication::beep(); }
 }  // namespace velmora

@@ -14,6 +14,7 @@ class MessageBoxChannel : public UserChannel {
   explicit MessageBoxChannel(QWidget* owner) : owner_(owner) {}
   int MessageBox(const std::string& text, const std::string& caption,
                  unsigned flags) override;
+  void Beep() override;
 
  private:
   QPointer<QWidget> owner_;

@@ -54,6 +54,8 @@ int AppMessageBox(const std::string& text, const std::string& caption,
   return CurrentUserChannel().MessageBox(text, caption, flags);
 }
 
+void SystemBeep() { CurrentUserChannel().Beep(); }
+
 void ShowError(const std::string& text) {
   AppMessageBox(text, kCaptionError, MB_OK | MB_ICONERROR);
 }

@@ -33,6 +33,8 @@ class UserChannel {
   // A modal message box: text, caption and flags; returns the button chosen.
   virtual int MessageBox(const std::string& text, const std::string& caption,
                          unsigned flags) = 0;
+  // The default system beep that answers invalid input.
+  virtual void Beep() {}
 };
 
 // Installs a channel (nullptr restores the default) and returns the previous
@@ -68,6 +70,8 @@ void ShowInformation(const std::string& text);
 void ShowWarning(const std::string& text);
 // Yes/No question; returns IDYES (6) or IDNO (7).
 int AskConfirmation(const std::string& text);
+// The system beep, through the installed channel.
+void SystemBeep();
 // Any other box, through the same channel.
 int AppMessageBox(const std::string& text, const std::string& caption,
                   unsigned flags);
@@ -86,13 +90,21 @@ class ScriptedUserChannel : public UserChannel {
   int MessageBox(const std::string& text, const std::string& caption,
                  unsigned flags) override;
 
+  void Beep() override { ++beeps_; }
+  int Beeps() const { return beeps_; }
+
   void QueueAnswer(int answer) { answers_.push_back(answer); }
   const std::vector<Box>& Boxes() const { return boxes_; }
-  void Clear() { boxes_.clear(); answers_.clear(); }
+  void Clear() {
+    boxes_.clear();
+    answers_.clear();
+    beeps_ = 0;
+  }
 
  private:
   std::deque<int> answers_;
   std::vector<Box> boxes_;
+  int beeps_ = 0;
 };
 
 }  // namespace velmora
