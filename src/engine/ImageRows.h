@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 
 #include "imaging/DibImage.h"
 #include "imaging/Procs.h"
@@ -31,6 +32,12 @@ inline std::int64_t RowOffset(const TBitmapInfoHeader& header, int y) {
 // First byte of pixel (x, y) of a 24-bit picture.
 inline std::uint8_t* PixelAt(const TDibImage& image, int x, int y) {
   return image.Bits + RowOffset(*image.Header, y) + static_cast<std::int64_t>(x) * 3;
+}
+
+// Copies pixels from..to-1 of a 24-bit row unless source and destination
+// are the same row.
+inline void CopyRowPixels(const std::uint8_t* src, std::uint8_t* dst, int from, int to) {
+  if (src != dst && to > from) std::memcpy(dst + 3 * from, src + 3 * from, 3 * static_cast<std::size_t>(to - from));
 }
 
 // Fraction of rows done after row index `done` (0-based) of `total`.

@@ -92,5 +92,125 @@ TEST(BuildChannelHistograms, OtherDepthsLeaveHistogramsUntouched) {
   EXPECT_EQ(h.red[0], 7);
 }
 
+
+TEST(FindExtremeColors, CountsPickTheNthDarkestAndLightest) {
+  DibHolder picture = PictureFromRows({
+      {MakeRGB(10, 10, 10), MakeRGB(200, 200, 200), MakeRGB(50, 50, 50)},
+      {MakeRGB(100, 100, 100), MakeRGB(150, 150, 150), MakeRGB(30, 30, 30)},
+  });
+  const TBitMatrix noMask;
+  const struct {
+    int darkCount, lightCount;
+    TRGBPixel dark, light;
+  } cases[] = {
+      {1, 1, MakeRGB(10, 10, 10), MakeRGB(200, 200, 200)},
+      {2, 2, MakeRGB(30, 30, 30), MakeRGB(150, 150, 150)},
+      {6, 6, MakeRGB(200, 200, 200), MakeRGB(10, 10, 10)},
+      {100, 100, MakeRGB(200, 200, 200), MakeRGB(10, 10, 10)},  // fewer pixels than asked
+  };
+  for (const auto& c : cases) {
+    TRGBPixel dark, light;
+    FindExtremeColors(picture.Get(), nullptr, noMask, dark, light, false, false,
+                      static_cast<std::uint16_t>(c.darkCount), static_cast<std::uint16_t>(c.lightCount));
+    EXPECT_EQ(dark, c.dark) << c.darkCount;
+    EXPECT_EQ(light, c.light) << c.lightCount;
+  }
+}
+
+TEST(FindExtremeColors, ClippedPixelsAndMaskAndTies) {
+  DibHolder picture = PictureFromRows({
+      {MakeRGB(255, 10, 10), MakeRGB(0, 90, 90), MakeRGB(100, 50, 50), MakeRGB(50, 100, 50)},
+  });
+  const TBitMatrix noMask;
+  TRGBPixel dark, light;
+  FindExtremeColors(picture.Get(), nullptr, noMask, dark, light, true, true, 1, 1);
+  EXPECT_EQ(light, MakeRGB(100, 50, 50));  // equal sums: the earlier pixel
+  EXPECT_EQ(dark, MakeRGB(100, 50, 50));
+  FindExtremeColors(picture.Get(), nullptr, noMask, dark, light, false, false, 1, 1);
+  EXPECT_EQ(light, MakeRGB(255, 10, 10));
+  EXPECT_EQ(dark, MakeRGB(0, 90, 90));
+  // Sums 275, 180, 200, 200: the earlier 200 ranks ahead of the later one.
+  FindExtremeColors(picture.Get(), nullptr, noMask, dark, light, false, false, 2, 2);
+  EXPECT_EQ(light, MakeRGB(100, 50, 50));
+  EXPECT_EQ(dark, MakeRGB(100, 50, 50));
+  FindExtremeColors(picture.Get(), nullptr, noMask, dark, light, false, false, 3, 3);
+  EXPECT_EQ(light, MakeRGB(50, 100, 50));
+  EXPECT_EQ(dark, MakeRGB(50, 100, 50));
+
+  TBitMatrix mask{4, 1, nullptr};
+  ASSERT_TRUE(AllocBitMatrix(mask));
+  const TRect last{3, 0, 4, 1};
+  SetMaskRect(mask, &last, true);
+  FindExtremeColors(picture.Get(), nullptr, mask, dark, light, false, false, 1, 1);
+  EXPECT_EQ(light, MakeRGB(50, 100, 50));
+  EXPECT_EQ(dark, MakeRGB(50, 100, 50));
+  SetMaskRect(mask, nullptr, false);
+  dark = light = MakeRGB(1, 2, 3);
+  FindExtremeColors(picture.Get(), nullptr, mask, dark, light, false, false, 1, 1);
+  EXPECT_EQ(light, MakeRGB(1, 2, 3));  // nothing eligible: unchanged
+  EXPECT_EQ(dark, MakeRGB(1, 2, 3));
+  FreeBitMatrix(mask);
+}
+
+TEST(FindExtremeColor, ModesTiesAndEmptyResults) {
+  DibHolder white = PictureFromRows({{MakeRGB(255, 255, 255), MakeRGB(255, 255, 255)}});
+  TRGBPixel colour = MakeRGB(1, 1, 1);
+  FindExtremeColor(white.Get(), nullptr, kLightest, true, colour);
+  EXPECT_EQ(colour, MakeRGB(0, 0, 0));
+  FindExtremeColor(white.Get(), nullptr, kLightest, false, colour);
+  EXPECT_EQ(colour, MakeRGB(255, 255, 255));
+
+  DibHolder tie = PictureFromRows({{MakeRGB(10, 20, 30), MakeRGB(30, 20, 10), MakeRGB(0, 5, 5)}});
+  FindExtremeColor(tie.Get(), nullptr, kLightest, false, colour);
+  EXPECT_EQ(colour, MakeRGB(10, 20, 30));
+  FindExtremeColor(tie.Get(), nullptr, kDarkest, true, colour);
+  EXPECT_EQ(colour, MakeRGB(10, 20, 30));
+  FindExtremeColor(tie.Get(), nullptr, kDarkest, false, colour);
+  EXPECT_EQ(colour, MakeRGB(0, 5, 5));
+}
+
+TEST(DominantAverageColor, MeanOfTheDominantClass) {
+  DibHolder picture = PictureFromRows({
+      {MakeRGB(10, 10, 200), MakeRGB(20, 20, 211), MakeRGB(200, 10, 10)},
+  });
+  TRGBPixel colour;
+  DominantAverageColor(picture.Get(), nullptr, colour);
+  EXPECT_EQ(colour, MakeRGB(15, 15, 206));  // 205.5 and 15 round to even
+}
+
+TEST(MeasureColorRange, PinnedStats) {
+  TRegionColorStats s;
+  DibHolder one = PictureFromRows({{MakeRGB(100, 0, 50)}});
+  MeasureColorRange(one.Get(), nullptr, s);
+  EXPECT_EQ(s.MinRG, 100.0f);
+  EXPECT_EQ(s.MaxRG, 100.0f);
+  EXPECT_EQ(s.MinBG, 50.0f);
+  EXPECT_EQ(s.MaxBG, 50.0f);
+  EXPECT_EQ(s.MinBrightness, 100);
+  EXPECT_EQ(s.MaxBrightness, 100);
+
+  DibHolder black = PictureFromRows({{MakeRGB(0, 0, 0)}});
+  MeasureColorRange(black.Get(), nullptr, s);
+  EXPECT_EQ(s.MinRG, 0.0f);
+  EXPECT_EQ(s.MaxBG, 0.0f);
+  EXPECT_EQ(s.MinBrightness, 1);
+
+  DibHolder two = PictureFromRows({{MakeRGB(10, 30, 20), MakeRGB(90, 30, 3)}});
+  MeasureColorRange(two.Get(), nullptr, s);
+  EXPECT_EQ(s.MinRG, static_cast<float>(10.0L / 30));
+  EXPECT_EQ(s.MaxRG, 3.0f);
+  EXPECT_EQ(s.MinBG, 0.1f);
+  EXPECT_EQ(s.MaxBG, static_cast<float>(20.0L / 30));
+  EXPECT_EQ(s.MinBrightness, 30);
+  EXPECT_EQ(s.MaxBrightness, 90);
+
+  const TRect empty{1, 0, 1, 1};
+  MeasureColorRange(two.Get(), &empty, s);
+  EXPECT_EQ(s.MinRG, 255.0f);
+  EXPECT_EQ(s.MaxRG, 0.0f);
+  EXPECT_EQ(s.MinBrightness, 255);
+  EXPECT_EQ(s.MaxBrightness, 0);
+}
+
 }  // namespace
 }  // namespace velmora
