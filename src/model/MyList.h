@@ -75,26 +75,12 @@ class TMyList {
   // stream is short or an item cannot be read; the items read so far stay.
   virtual bool LoadFromStream(std::istream& in) {
     ClearItems();
-    std::int32_t count = 0;
-    if (!ReadInt32(in, count) || count < 0) return false;
-    // The count is not trusted: items are read one at a time, so a lying
-    // count stops at the first item the stream cannot supply.
-    for (std::int32_t i = 0; i < count; ++i) {
-      std::unique_ptr<T> item = ReadItem(in);
-      if (!item) return false;
-      Add(std::move(item));
-    }
-    return true;
+    return ReadItems(in);
   }
 
   // Writes the count and every item. False only when the count could not be
   // written; item write errors stay in the stream's state.
-  virtual bool SaveToStream(std::ostream& out) {
-    WriteInt32(out, Count());
-    if (!out) return false;
-    for (const auto& item : items_) WriteItem(out, *item);
-    return true;
-  }
+  virtual bool SaveToStream(std::ostream& out) { return WriteItems(out); }
 
   // False (list unchanged) when the file cannot be opened.
   bool LoadFromFile(const std::filesystem::path& fileName) {
@@ -118,6 +104,26 @@ class TMyList {
   virtual std::unique_ptr<T> ReadItem(std::istream& /*in*/) { return nullptr; }
   virtual void WriteItem(std::ostream& out, const T& /*item*/) {
     out.setstate(std::ios::failbit);
+  }
+
+  // The count-prefixed item list, appended to the current items.
+  bool ReadItems(std::istream& in) {
+    std::int32_t count = 0;
+    if (!ReadInt32(in, count) || count < 0) return false;
+    // The count is not trusted: items are read one at a time, so a lying
+    // count stops at the first item the stream cannot supply.
+    for (std::int32_t i = 0; i < count; ++i) {
+      std::unique_ptr<T> item = ReadItem(in);
+      if (!item) return false;
+      Add(std::move(item));
+    }
+    return true;
+  }
+  bool WriteItems(std::ostream& out) {
+    WriteInt32(out, Count());
+    if (!out) return false;
+    for (const auto& item : items_) WriteItem(out, *item);
+    return true;
   }
 
  private:
