@@ -1,0 +1,39 @@
+#pragma once
+// Opening and saving pictures by file name: the extension chooses BMP,
+// JPEG or TIFF, messages go to the user channel, and a picture read from a
+// file comes with its white and black points. The open and save commands
+// of the program call these.
+
+#include <filesystem>
+
+#include "imaging/DibImage.h"
+#include "imaging/FileProgress.h"
+#include "imaging/PictureFormat.h"
+#include "imaging/Procs.h"
+
+namespace velmora {
+
+struct TOpenedPicture {
+  TDibImage Image;
+  TRGBPixel WhitePoint = MakeRGB(255, 255, 255);
+  TRGBPixel BlackPoint = MakeRGB(0, 0, 0);
+};
+
+// Per channel, the level at which 50 pixels are reached counting from the
+// dark end (black point) and from the light end (white point); a channel
+// that never reaches 50 keeps 0 and 255.
+void FindPicturePoints(const TDibImage& image, TRGBPixel& whitePoint, TRGBPixel& blackPoint);
+
+// Reads a picture. A missing file shows "File %s not found." with the name
+// as given; an extension other than .bmp, .jpg or .tif does nothing. True
+// only when `picture` holds a picture, which the caller then owns.
+bool ReadPictureFile(const std::filesystem::path& fileName, const TFileProgress& progress,
+                     TOpenedPicture& picture);
+
+// Writes `image` in the format its extension chooses (JPEG with
+// `jpegQuality`, 1..100). False when nothing was saved: a failure (shown),
+// a cancel, or an extension that chooses no format.
+bool WritePictureFile(const std::filesystem::path& fileName, const TDibImage& image,
+                      int jpegQuality, const TFileProgress& progress);
+
+}  // namespace velmora

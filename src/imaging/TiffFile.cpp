@@ -1,0 +1,117 @@
+#include "imaging/TiffFile.h"
+
+#include <cstring>
+
+#include "engine/Geometry.h"
+#include "imaging/FileMessages.h"
+#include "imaging/PictureLimits.h"
+#include "imaging/TiffBinding.h"
+#include "platform/SafeFile.h"
+#include "platform/UserChannel.h"
+
+namespace velmora {
+namespace {
+
+// A header for a palette larger than this is not one a 24-bit picture has.
+constexpr std::uint32_t kMaxColorsUsed = 256;
+
+// Checks the header of the first call and makes the picture it describes.
+// False after showing why there is none.
+bool PreparePicture(std::int32_t code, const TTiffInfo& info, const TBitmapInfoHeader& found,
+                    TDibImage& image) {
+  if (code != kTiffOk) {
+    ShowTiffError(code);
+    return false;
+  }
+  if (info.IsCmyk) {
+    ShowError(kMsgCmykNotSupported);
+    return false;
+  }
+  if (found.biBitCount != 24) {
+    ShowError(kMsgUnsupportedBitDepth);
+    return false;
+  }
+  if (found.biClrUsed > kMaxColorsUsed) {
+    ShowTiffError(kTiffTagError);
+    return false;
+  }
+  const std::size_t headerSize = kInfoHeaderSize + 4 * std::size_t{found.biClrUsed};
+  if (AcceptedPictureBytes(found.biWidth, found.biHeight) >= 0)
+    image.Header = static_cast<TBitmapInfoHeader*>(AllocGlobalBlock(headerSize));
+  if (image.Header) {
+    std::memset(image.Header, 0, headerSize);
+    std::memcpy(image.Header, &found, sizeof found);
+    if (AllocateDibSection(image)) return true;
+  }
+  FreeDibImage(image);
+  ShowError(kMsgOutOfMemory);
+  return false;
+}
+
+bool ReadWithModule(TReadTiffProc readTiff, const std::filesystem::path& fileName,
+                    const TFileProgress& progress, TDibImage& image) {
+  TTiffInfo info{};
+  TBitmapInfoHeader found{};
+  std::int32_t unused = 0;
+  const std::int32_t first =
+      readTiff(fileName.c_str(), 0, 1, &unused, &info, &found, nullptr, nullptr);
+  if (!PreparePicture(first, info, found, image)) return false;
+
+  std::int32_t code;
+  {
+    ScopedFileProgress scope(progress, kCaptionReading, fileName);
+    ScopedTiffProgress forward(progress.Step);
+    code = readTiff(fileName.c_str(), 1, 1, &unused, &info, image.Header, image.Bits,
+                    forward.Proc());
+  }
+  if (code != kTiffOk) {
+    FreeDibImage(image);
+    ShowTiffError(code);
+    return false;
+  }
+  if (info.Predictor == 2) UndoHorizontalPredictor(image);
+  return true;
+}
+
+}  // namespace
+
+bool ReadTiffPicture(const std::filesystem::path& fileName, const TFileProgress& progress,
+                     TDibImage& image) {
+  image = TDibImage{};
+  TiffModule module;
+  const TReadTiffProc readTiff = module.ReadTiff();
+  if (!readTiff) {
+    ShowError(kTiffLoadError);
+    return false;
+  }
+  return ReadWithModule(readTiff, fileName, progress, image);
+}
+
+bool WriteTiffPicture(const std::filesystem::path& fileName, const TDibImage& image,
+                      const TFileProgress& progress) {
+  TiffModule module;
+  const TStoreTiffProc storeTiff = module.StoreTiff();
+  if (!storeTiff) {
+    ShowError(kTiffLoadError);
+    return false;
+  }
+  TBitmapInfoHeader header;
+  std::memcpy(&header, image.Header, sizeof header);
+  header.biSizeImage = 0;
+  const TTiffStoreOptions options{0, 0, 0, 255};
+  // The module writes the temporary file by name; the writer's own stream
+  // stays empty and only brings the fsync and the rename over the target.
+  SafeFileWriter writer(fileName);
+  std::int32_t code;
+  {
+    ScopedFileProgress scope(progress, kCaptionWriting, fileName);
+    ScopedTiffProgress forward(progress.Step);
+    code = storeTiff(writer.TemporaryPath().c_str(), 0, &options, &header, image.Bits,
+                     forward.Proc());
+  }
+  if (code == kTiffOk && !writer.Commit()) code = kTiffWriteError;
+  ShowTiffError(code);
+  return code == kTiffOk;
+}
+
+}  // namespace velmora

@@ -1,0 +1,43 @@
+#pragma once
+// The tags of a TIFF picture that decide how it is read.
+
+#include <tiffio.h>
+
+#include <cstdint>
+
+#include "imaging/DibImage.h"
+#include "imaging/TiffModuleApi.h"
+
+namespace velmora::tiffmodule {
+
+struct TiffLayout {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::uint16_t bitsPerSample = 1;
+  std::uint16_t samplesPerPixel = 1;
+  std::uint16_t photometric = 0;
+  std::uint16_t planar = PLANARCONFIG_CONTIG;
+  std::uint16_t compression = COMPRESSION_NONE;
+  std::int32_t xPelsPerMeter = 0;
+  std::int32_t yPelsPerMeter = 0;
+
+  int BitCount() const { return bitsPerSample * samplesPerPixel; }
+  bool IsReadableRgb() const {
+    return photometric == PHOTOMETRIC_RGB && bitsPerSample == 8 && samplesPerPixel == 3;
+  }
+};
+
+// Reads the tags; kTiffOk or the code that explains why the picture cannot
+// be described.
+std::int32_t ReadTiffLayout(TIFF* tiff, TiffLayout& layout);
+
+// Code for a picture whose codec or samples the module does not read.
+std::int32_t UnsupportedCodeFor(const TiffLayout& layout);
+
+TBitmapInfoHeader MakeInfoHeader(const TiffLayout& layout);
+
+// Bytes of one 24-bit row of a bitmap, padded to 4 bytes. (The module
+// links nothing of the program, so it keeps its own size arithmetic.)
+inline std::int64_t Row24Stride(std::int64_t width) { return (width * 3 + 3) / 4 * 4; }
+
+}  // namespace velmora::tiffmodule

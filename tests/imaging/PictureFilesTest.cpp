@@ -1,0 +1,318 @@
+#include "imaging/PictureFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <tiffio.h>
+
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "TestPictures.h"
+#include "TiffSamples.h"
+#include "imaging/JpegFile.h"
+#include "imaging/TiffBinding.h"
+#include "platform/ProgramFolder.h"
+#include "platform/UserChannel.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MakeTestPicture;
+using testing::MaxPixelDifference;
+using testing::ReadAllBytes;
+using testing::TempDir;
+using testing::WriteAllBytes;
+
+class PictureFilesTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    FreeDibImage(picture_);
+    FreeDibImage(opened_.Image);
+  }
+
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const auto& box : channel_.Boxes()) texts.push_back(box.text);
+    return texts;
+  }
+  bool Read(const fs::path& path, const TFileProgress& progress = {}) {
+    FreeDibImage(opened_.Image);
+    return ReadPictureFile(path, progress, opened_);
+  }
+  bool Write(const fs::path& path, const TFileProgress& progress = {}) {
+    return WritePictureFile(path, picture_, 90, progress);
+  }
+  // The folder holds exactly these names (no temporary files left over).
+  std::vector<std::string> FolderNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_.Path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDir dir_;
+  ScriptedUserChannel channel_;
+  ScopedUserChannel scope_{channel_};
+  TDibImage picture_ = MakeTestPicture(37, 23, 11811);
+  TOpenedPicture opened_;
+};
+
+TEST(PictureFormat, ExtensionIsComparedInLowerCaseAndOnlyThreeAreKnown) {
+  const std::pair<const char*, TPictureFormat> cases[] = {
+      {"a.bmp", TPictureFormat::Bmp},   {"a.BMP", TPictureFormat::Bmp},
+      {"a.jpg", TPictureFormat::Jpeg},  {"a.JPG", TPictureFormat::Jpeg},
+      {"a.Jpg", TPictureFormat::Jpeg},  {"a.tif", TPictureFormat::Tiff},
+      {"a.TIF", TPictureFormat::Tiff},  {"a.jpeg", TPictureFormat::None},
+      {"a.tiff", TPictureFormat::None}, {"a.png", TPictureFormat::None},
+      {"jpg", TPictureFormat::None},    {"dir.jpg/a", TPictureFormat::None}};
+  for (const auto& [name, format] : cases) EXPECT_EQ(PictureFormatOf(name), format) << name;
+}
+
+TEST(TiffErrorTable, CodesShowTheirMessagesAndOthersNone) {
+  const std::string programError =
+      "Program error. Code 10. Please, inform us about this error by our e-mail.";
+  const std::pair<int, std::string> cases[] = {
+      {0, ""},
+      {1, "Error in TIFF tags."},
+      {2, "File access denied."},
+      {3, "Out of memory."},
+      {4, "Unsupported TIFF format."},
+      {5, "Unsupported TIFF format."},
+      {6, "Error of partitioning data strips in TIFF file."},
+      {7, "LZW code error in TIFF file."},
+      {8, ""},
+      {9, ""},
+      {10, "File access denied."},
+      {11, programError},
+      {16, programError},
+      {17, "CCITT T.4 (Group III) compression is not supported."},
+      {18, "CCITT T.6 (Group IV) compression is not supported."},
+      {19, "Unsupported type of LZW-compression."},
+      {20, "LZW-compression is not supported."},
+      {21, ""},
+      {30, ""},
+      {-1, ""}};
+  for (const auto& [code, message] : cases) {
+    EXPECT_EQ(TiffErrorMessage(code), message) << code;
+    ScriptedUserChannel channel;
+    ScopedUserChannel scope(channel);
+    ShowTiffError(code);
+    EXPECT_EQ(channel.Boxes().size(), message.empty() ? 0u : 1u) << code;
+  }
+}
+
+struct RoundTrip {
+  const char* extension;
+  int tolerance;
+  std::int32_t pelsPerMeterBack;
+};
+
+class PictureRoundTripTest : public PictureFilesTest,
+                             public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(PictureRoundTripTest, WrittenPictureReadsBack) {
+  const RoundTrip c = GetParam();
+  const fs::path path = dir_ / (std::string("picture") + c.extension);
+  ASSERT_TRUE(Write(path));
+  ASSERT_TRUE(Read(path));
+  EXPECT_TRUE(channel_.Boxes().empty());
+  EXPECT_EQ(opened_.Image.Header->biBitCount, 24);
+  EXPECT_EQ(opened_.Image.Header->biXPelsPerMeter, c.pelsPerMeterBack);
+  EXPECT_EQ(opened_.Image.Header->biYPelsPerMeter, c.pelsPerMeterBack);
+  const int difference = MaxPixelDifference(picture_, opened_.Image);
+  EXPECT_GE(difference, 0);
+  EXPECT_LE(difference, c.tolerance);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{path.filename().string()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PictureRoundTripTest,
+                         ::testing::Values(RoundTrip{".bmp", 0, 11811},
+                                           RoundTrip{".tif", 0, 11811},
+                                           RoundTrip{".jpg", 40, 11800}),
+                         [](const auto& info) { return std::string(info.param.extension + 1); });
+
+TEST_F(PictureFilesTest, JpegArrivesAsFortyByteHeaderAndGlobalRows) {
+  ASSERT_TRUE(Write(dir_ / "a.jpg"));
+  ASSERT_TRUE(Read(dir_ / "a.jpg"));
+  EXPECT_EQ(opened_.Image.Handle, 0u);
+  EXPECT_EQ(GlobalBlockSize(opened_.Image.Header), 40u);
+  EXPECT_EQ(GlobalBlockSize(opened_.Image.Bits),
+            static_cast<std::size_t>(DibPixelBytes(*opened_.Image.Header)));
+}
+
+TEST_F(PictureFilesTest, CapitalJpgIsReadAsJpegAndJpegIsIgnoredSilently) {
+  ASSERT_TRUE(Write(dir_ / "a.jpg"));
+  fs::copy_file(dir_ / "a.jpg", dir_ / "b.JPG");
+  fs::copy_file(dir_ / "a.jpg", dir_ / "c.jpeg");
+  EXPECT_TRUE(Read(dir_ / "b.JPG"));
+  EXPECT_FALSE(Read(dir_ / "c.jpeg"));
+  EXPECT_FALSE(Write(dir_ / "d.jpeg"));
+  EXPECT_FALSE(fs::exists(dir_ / "d.jpeg"));
+  EXPECT_TRUE(channel_.Boxes().empty());
+}
+
+TEST_F(PictureFilesTest, MissingFileIsNamedInFull) {
+  const fs::path path = dir_ / "gone.tif";
+  EXPECT_FALSE(Read(path));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"File " + path.string() + " not found."});
+}
+
+TEST_F(PictureFilesTest, MissingModuleIsReportedOnReadAndWrite) {
+  TempDir emptyFolder;
+  ASSERT_TRUE(Write(dir_ / "a.tif"));
+  OverrideProgramFolder(emptyFolder.Path());
+  EXPECT_FALSE(Read(dir_ / "a.tif"));
+  EXPECT_FALSE(Write(dir_ / "b.tif"));
+  OverrideProgramFolder({});
+  EXPECT_EQ(Messages(), (std::vector<std::string>{kTiffLoadError, kTiffLoadError}));
+  EXPECT_FALSE(fs::exists(dir_ / "b.tif"));
+}
+
+TEST_F(PictureFilesTest, ProgressIsBegunWithTheShortNameSteppedPerRowAndEnded) {
+  std::vector<std::string> captions;
+  int steps = 0, ends = 0;
+  float last = 0;
+  const TFileProgress progress{[&](const std::string& caption) { captions.push_back(caption); },
+                               [&](float fraction) {
+                                 ++steps;
+                                 last = fraction;
+                                 return true;
+                               },
+                               [&] { ++ends; }};
+  ASSERT_TRUE(Write(dir_ / "a.tif", progress));
+  EXPECT_EQ(steps, 23);
+  ASSERT_TRUE(Read(dir_ / "a.tif", progress));
+  EXPECT_EQ(steps, 46);
+  EXPECT_FLOAT_EQ(last, 1.0f);
+  ASSERT_TRUE(Write(dir_ / "a.jpg", progress));
+  ASSERT_TRUE(Read(dir_ / "a.jpg", progress));
+  EXPECT_FLOAT_EQ(last, 1.0f);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Writing a.tif", "Reading a.tif",
+                                                "Writing a.jpg", "Reading a.jpg"}));
+  EXPECT_EQ(ends, 4);
+}
+
+class CancelTest : public PictureFilesTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // Answers false at the third step.
+  TFileProgress Cancelling() {
+    return TFileProgress{{}, [this](float) { return ++steps_ < 3; }, {}};
+  }
+  int steps_ = 0;
+};
+
+TEST_P(CancelTest, CancelledReadLeavesNoPictureAndNoMessage) {
+  const fs::path path = dir_ / (std::string("a") + GetParam());
+  ASSERT_TRUE(Write(path));
+  EXPECT_FALSE(Read(path, Cancelling()));
+  EXPECT_EQ(opened_.Image.Header, nullptr);
+  EXPECT_EQ(opened_.Image.Bits, nullptr);
+  EXPECT_TRUE(channel_.Boxes().empty());
+}
+
+TEST_P(CancelTest, CancelledWriteKeepsTheOldFileAndLeavesNoTemporary) {
+  const fs::path path = dir_ / (std::string("a") + GetParam());
+  WriteAllBytes(path, {1, 2, 3});
+  EXPECT_FALSE(Write(path, Cancelling()));
+  EXPECT_EQ(ReadAllBytes(path), (std::vector<unsigned char>{1, 2, 3}));
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{path.filename().string()});
+  EXPECT_TRUE(channel_.Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CancelTest, ::testing::Values(".tif", ".jpg"),
+                         [](const auto& info) { return std::string(info.param + 1); });
+
+TEST_F(PictureFilesTest, FailedWritesKeepTheOldFile) {
+  for (const char* name : {"a.jpg", "a.tif"}) {
+    const fs::path path = dir_ / name;
+    WriteAllBytes(path, {1, 2, 3});
+    picture_.Header->biBitCount = 32;
+    EXPECT_FALSE(Write(path)) << name;
+    picture_.Header->biBitCount = 24;
+    EXPECT_EQ(ReadAllBytes(path), (std::vector<unsigned char>{1, 2, 3})) << name;
+  }
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"File a.jpg write error",
+                                                  "Program error. Code 10. Please, inform us "
+                                                  "about this error by our e-mail."}));
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.jpg", "a.tif"}));
+}
+
+TEST_F(PictureFilesTest, WriteIntoMissingFolderFailsWithAMessage) {
+  EXPECT_FALSE(Write(dir_ / "no" / "a.tif"));
+  EXPECT_FALSE(Write(dir_ / "no" / "a.jpg"));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"File access denied.", "Out of memory."}));
+}
+
+TEST_F(PictureFilesTest, TruncatedFilesGiveReadErrors) {
+  for (const char* name : {"a.jpg", "a.tif"}) {
+    const fs::path path = dir_ / name;
+    ASSERT_TRUE(Write(path));
+    const std::vector<unsigned char> whole = ReadAllBytes(path);
+    for (const std::size_t length : {std::size_t{0}, std::size_t{8}, std::size_t{100},
+                                     whole.size() / 2, whole.size() - 1}) {
+      channel_.Clear();
+      WriteAllBytes(path, std::vector<unsigned char>(whole.begin(), whole.begin() + length));
+      EXPECT_FALSE(Read(path)) << name << " " << length;
+      ASSERT_EQ(channel_.Boxes().size(), 1u) << name << " " << length;
+      if (PictureFormatOf(path) == TPictureFormat::Jpeg)
+        EXPECT_EQ(channel_.Boxes()[0].text, "File a.jpg read error");
+      else
+        EXPECT_FALSE(channel_.Boxes()[0].text.empty());
+    }
+  }
+}
+
+TEST_F(PictureFilesTest, BmpMessagesAreTheCodecsAndOnly24BitsAreTaken) {
+  TDibImage eightBit = MakeTestPicture(4, 4);
+  ASSERT_TRUE(Write(dir_ / "a.bmp"));
+  std::vector<unsigned char> bytes = ReadAllBytes(dir_ / "a.bmp");
+  bytes[28] = 8;  // bit count
+  WriteAllBytes(dir_ / "b.bmp", bytes);
+  WriteAllBytes(dir_ / "c.bmp", {'X', 'Y', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_FALSE(Read(dir_ / "b.bmp"));
+  EXPECT_FALSE(Read(dir_ / "c.bmp"));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"Unsupported bit depth (not 24 bits).",
+                                                  "File is not Bitmap."}));
+  FreeDibImage(eightBit);
+}
+
+TEST(PicturePoints, FiftyPixelsFromEachEndPerChannel) {
+  // 100 pixels: red 0..99, green 255..156, blue 7 throughout.
+  TDibImage image = MakeTestPicture(10, 10);
+  for (int i = 0; i < 100; ++i) {
+    std::uint8_t* pixel = DibRow(image, i / 10) + 3 * (i % 10);
+    pixel[0] = 7;
+    pixel[1] = static_cast<std::uint8_t>(255 - i);
+    pixel[2] = static_cast<std::uint8_t>(i);
+  }
+  TRGBPixel white, black;
+  FindPicturePoints(image, white, black);
+  EXPECT_EQ(black, MakeRGB(49, 205, 7));
+  EXPECT_EQ(white, MakeRGB(50, 206, 7));
+  FreeDibImage(image);
+}
+
+TEST(PicturePoints, ChannelsWithFewerThanFiftyPixelsKeepTheEnds) {
+  TDibImage image = MakeTestPicture(7, 7);
+  TRGBPixel white, black;
+  FindPicturePoints(image, white, black);
+  EXPECT_EQ(black, MakeRGB(0, 0, 0));
+  EXPECT_EQ(white, MakeRGB(255, 255, 255));
+  FreeDibImage(image);
+}
+
+TEST_F(PictureFilesTest, OpenedPictureComesWithItsPoints) {
+  ASSERT_TRUE(Write(dir_ / "a.bmp"));
+  ASSERT_TRUE(Read(dir_ / "a.bmp"));
+  TRGBPixel white, black;
+  FindPicturePoints(picture_, white, black);
+  EXPECT_EQ(opened_.WhitePoint, white);
+  EXPECT_EQ(opened_.BlackPoint, black);
+  EXPECT_NE(white, MakeRGB(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace velmora

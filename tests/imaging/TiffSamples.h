@@ -1,0 +1,92 @@
+#pragma once
+// TIFF files written straight through libtiff, in the variants a reader
+// meets: compressions, planar samples, tiles, horizontal differencing.
+
+#include <tiffio.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "imaging/DibImage.h"
+
+namespace velmora::testing {
+
+struct TiffVariant {
+  std::uint16_t compression = COMPRESSION_NONE;
+  std::uint16_t planar = PLANARCONFIG_CONTIG;
+  std::uint16_t predictor = 1;
+  bool tiled = false;
+  std::uint32_t rowsPerStrip = 3;
+  std::uint16_t photometric = PHOTOMETRIC_RGB;
+  std::uint16_t samplesPerPixel = 3;
+  bool withResolution = true;
+};
+
+// Sample s of the picture's pixel (x, y) in red-green-blue order; planes
+// beyond the third repeat the first.
+inline std::uint8_t SampleOf(const TDibImage& image, std::uint32_t x, std::uint32_t y, int s) {
+  const std::uint8_t* pixel = DibRow(image, static_cast<int>(y)) + 3 * x;
+  return pixel[s < 3 ? 2 - s : 2];
+}
+
+inline std::vector<std::uint8_t> PlaneRows(const TDibImage& image, const TiffVariant& v,
+                                           std::uint32_t top, std::uint32_t rows,
+                                           std::uint32_t left, std::uint32_t columns,
+                                           int sample) {
+  const int perPixel = v.planar == PLANARCONFIG_CONTIG ? v.samplesPerPixel : 1;
+  std::vector<std::uint8_t> data(std::size_t{rows} * columns * perPixel, 0);
+  const auto width = static_cast<std::uint32_t>(image.Header->biWidth);
+  const auto height = static_cast<std::uint32_t>(image.Header->biHeight);
+  for (std::uint32_t r = 0; r < rows && top + r < height; ++r)
+    for (std::uint32_t c = 0; c < columns && left + c < width; ++c)
+      for (int s = 0; s < perPixel; ++s)
+        data[(std::size_t{r} * columns + c) * perPixel + s] =
+            SampleOf(image, left + c, top + r, perPixel == 1 ? sample : s);
+  return data;
+}
+
+// Writes `image` (24-bit) as the variant; false when libtiff refuses.
+inline bool WriteTiffVariant(const std::filesystem::path& path, const TDibImage& image,
+                             const TiffVariant& v) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "w");
+  if (!tiff) return false;
+  const auto width = static_cast<std::uint32_t>(image.Header->biWidth);
+  const auto height = static_cast<std::uint32_t>(image.Header->biHeight);
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, v.samplesPerPixel);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, v.photometric);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, v.planar);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, v.compression);
+  if (v.predictor != 1) TIFFSetField(tiff, TIFFTAG_PREDICTOR, v.predictor);
+  if (v.withResolution) {
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 300.0);
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, 150.0);
+  }
+  const int planes = v.planar == PLANARCONFIG_CONTIG ? 1 : v.samplesPerPixel;
+  bool ok = true;
+  if (v.tiled) {
+    const std::uint32_t tile = 16;
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, tile);
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, tile);
+    for (int s = 0; s < planes; ++s)
+      for (std::uint32_t y = 0; y < height; y += tile)
+        for (std::uint32_t x = 0; x < width; x += tile) {
+          auto data = PlaneRows(image, v, y, tile, x, tile, s);
+          ok = ok && TIFFWriteTile(tiff, data.data(), x, y, 0, static_cast<std::uint16_t>(s)) >= 0;
+        }
+  } else {
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, v.rowsPerStrip);
+    for (int s = 0; s < planes; ++s)
+      for (std::uint32_t y = 0; y < height; ++y) {
+        auto data = PlaneRows(image, v, y, 1, 0, width, s);
+        ok = ok && TIFFWriteScanline(tiff, data.data(), y, static_cast<std::uint16_t>(s)) == 1;
+      }
+  }
+  TIFFClose(tiff);
+  return ok;
+}
+
+}  // namespace velmora::testing
