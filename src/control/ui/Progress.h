@@ -40,8 +40,6 @@ class TProgressForm : public QDialog {
   void SetOwnerWindows(std::vector<QWidget*> windows);
   // Told when an operation starts (true) and ends (false).
   void SetBusyHandler(std::function<void(bool)> handler) { busyHandler_ = std::move(handler); }
-  // Seconds to wait before the window shows, read at every BeginProgress.
-  void SetDelaySource(std::function<int()> source) { delaySource_ = std::move(source); }
   void SetClock(TClock clock) { clock_ = std::move(clock); }
 
   void BeginProgress(const QString& caption, bool cancelEnabled);
@@ -81,7 +79,6 @@ class TProgressForm : public QDialog {
 
   std::vector<QPointer<QWidget>> owners_;
   std::function<void(bool)> busyHandler_;
-  std::function<int()> delaySource_;
   TClock clock_;
 };
 

@@ -1,0 +1,157 @@
+#pragma once
+// The image window: one picture shown at an integer zoom from 1:16 to 16:1
+// with scroll bars, inside the main window's MDI area (a QMdiSubWindow) or
+// on its own.
+
+#include <QAbstractScrollArea>
+#include <QCursor>
+#include <QPoint>
+#include <QSize>
+
+#include <string>
+
+#include "imaging/DibImage.h"
+#include "imaging/Procs.h"
+#include "windows/ImageDocument.h"
+#include "windows/ToolMode.h"
+
+class QMdiArea;
+class QMenu;
+
+namespace velmora {
+
+// Caption of the close question box.
+inline constexpr const char* kImageWindowQuestionCaption = "Velmora 3.72";
+
+class TfrmMDIChild : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  // The window takes over `image`. `toolMode` is the main window's current
+  // tool mode, read and never written (may be nullptr).
+  TfrmMDIChild(const std::string& fileName, TDibImage image,
+               const TToolMode* toolMode = nullptr, QWidget* parent = nullptr);
+  ~TfrmMDIChild() override;
+
+  // A new image window for `image` in `area` at `position` (the main window
+  // cascades them), sized and zoomed to fit the area.
+  static TfrmMDIChild* CreateInArea(QMdiArea* area, const TToolMode* toolMode,
+                                    const std::string& fileName, TDibImage image,
+                                    QPoint position);
+  // Outside an MDI area the window fits itself into an area of this size
+  // (the available screen size unless set).
+  void SetChildAreaSize(QSize size) { standaloneArea_ = size; }
+  // Moves the window to `position`, measures its frame, chooses the first
+  // zoom and sizes the window: the rest of the creation once the window is
+  // in its container.
+  void Place(QPoint position);
+
+  // Zoom and window size.
+  void SetZoom(int zoom);
+  void ZoomInStep();
+  void ZoomOutStep();
+  void AdjustWindowSize();
+  void UpdateCaption();
+  void UpdateScrollRanges();
+  void CenterOn(QPoint imagePoint);
+  void ZoomToRect(TRect imageRect);
+  void ShowImageRect(TRect imageRect);
+
+  // Takes over `image` in place of the current picture.
+  void ReplaceImage(TDibImage image, const std::string& fileName);
+
+  // Coordinate mappings (rectangles map both corners).
+  QPoint ClientToImage(QPoint client) const;
+  QPoint ImageToClient(QPoint image) const;
+  QPoint ImageToCanvas(QPoint image) const;
+  TRect ClientToImage(const TRect& client) const;
+  TRect ImageToClient(const TRect& image) const;
+  TRect ImageToCanvas(const TRect& image) const;
+  QPoint ScreenToImage(QPoint screen) const;
+  QPoint ImageToScreen(QPoint image) const;
+  bool IsInsideImage(QPoint client) const;
+
+  // Reports the image pixel under client point `client` through PixelInfo.
+  void ReportPixel(QPoint client);
+
+  // The close question; false keeps the window open.
+  bool FormCloseQuery();
+
+  // The cursor of all image windows.
+  static void SetModeCursor(const QString& name);
+  static void SetStdCursor(Qt::CursorShape shape = Qt::ArrowCursor);
+  static QCursor ClassCursor();
+
+  // State.
+  TImageDocument& Document() { return document_; }
+  const TImageDocument& Document() const { return document_; }
+  const TDibImage& Image() const { return document_.Image.Get(); }
+  const std::string& FileName() const { return document_.FileName; }
+  void SetFileName(const std::string& fileName) { document_.FileName = fileName; }
+  bool Saved() const { return document_.Saved; }
+  void SetSaved(bool saved) { document_.Saved = saved; }
+  bool FromFile() const { return document_.FromFile; }
+  void SetFromFile(bool fromFile) { document_.FromFile = fromFile; }
+  int Id() const { return id_; }
+  void SetId(int id) { id_ = id; }
+  const TToolMode* ToolModeRef() const { return toolMode_; }
+
+  int Zoom() const { return zoom_; }
+  int ImageWidth() const { return imageWidth_; }
+  int ImageHeight() const { return imageHeight_; }
+  int ScaledWidth() const { return scaledWidth_; }
+  int ScaledHeight() const { return scaledHeight_; }
+  int FrameWidth() const { return frameWidth_; }
+  int FrameHeight() const { return frameHeight_; }
+  int ClientWidth() const;
+  int ClientHeight() const;
+  int HorzPosition() const;
+  int VertPosition() const;
+  void SetHorzPosition(int position);
+  void SetVertPosition(int position);
+  // The window that carries the frame: the MDI sub-window, or this one.
+  QWidget* OuterWindow() const;
+  QMenu* ChildMenu() const { return pum_ChildMenu_; }
+
+ signals:
+  // The image pixel under the mouse.
+  void PixelInfo(int x, int y, quint8 red, quint8 green, quint8 blue);
+  // The user wants the picture saved before the window closes; the receiver
+  // runs Save As for this window before returning.
+  void SaveRequested(velmora::TfrmMDIChild* window);
+  // A colour taken from the picture: red in bits 0-7, green 8-15, blue
+  // 16-23.
+  void ColorTaken(quint32 color);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateChildMenu();
+  void pum_ChildMenuPopup();
+  void LoadImageSize();
+  QSize ChildAreaSize() const;
+  // Picture and the black margin around it, inside one damaged rectangle.
+  void PaintDamagedRect(QPainter& painter, const QRect& damaged);
+
+  TImageDocument document_;
+  const TToolMode* toolMode_;
+  int id_ = 0;
+  int imageWidth_ = 0;
+  int imageHeight_ = 0;
+  int zoom_ = 1;
+  int scaledWidth_ = 0;
+  int scaledHeight_ = 0;
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
+  bool updatingRanges_ = false;
+  QSize standaloneArea_;
+  QMenu* pum_ChildMenu_ = nullptr;
+};
+
+}  // namespace velmora
