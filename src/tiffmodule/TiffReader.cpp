@@ -1,5 +1,7 @@
 #include "TiffReader.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -121,6 +123,12 @@ std::int32_t DecodeErrorCode(const TiffLayout& layout) {
   return layout.compression == COMPRESSION_LZW ? kTiffLzwError : kTiffStripError;
 }
 
+// A file that exists and can be read but that libtiff will not open is not
+// a TIFF file it knows.
+std::int32_t OpenFailureCode(const char* fileName) {
+  return ::access(fileName, R_OK) == 0 ? kTiffUnsupported : kTiffAccessDenied;
+}
+
 bool SameGeometry(const TBitmapInfoHeader& a, const TBitmapInfoHeader& b) {
   return a.biWidth == b.biWidth && a.biHeight == b.biHeight && a.biBitCount == b.biBitCount;
 }
@@ -132,7 +140,7 @@ std::int32_t ReadTiffHeader(const char* fileName, TTiffInfo& info,
   std::memset(&info, 0, sizeof info);
   info.Predictor = 1;
   TiffHandle tiff(fileName, "r");
-  if (!tiff) return kTiffAccessDenied;
+  if (!tiff) return OpenFailureCode(fileName);
   TiffLayout layout;
   if (const std::int32_t code = ReadTiffLayout(tiff.Get(), layout); code != kTiffOk)
     return code;
@@ -145,7 +153,7 @@ std::int32_t ReadTiffHeader(const char* fileName, TTiffInfo& info,
 std::int32_t ReadTiffPixels(const char* fileName, const TBitmapInfoHeader& expected,
                             std::uint8_t* bits, TTiffProgressProc progress) {
   TiffHandle tiff(fileName, "r");
-  if (!tiff) return kTiffAccessDenied;
+  if (!tiff) return OpenFailureCode(fileName);
   TiffLayout layout;
   if (const std::int32_t code = ReadTiffLayout(tiff.Get(), layout); code != kTiffOk)
     return code;
