@@ -8,3 +8,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 for b in "$root"/build-bench/bin/bench_*; do
   "$b" --benchmark_filter="${1:-.}"
 done
+# The image window benchmarks need Qt: a second release build with the
+# program's layers, building only those benchmarks.
+cmake -S "$root" -B "$root/build-bench-gui" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVELMORA_BUILD_BENCH=ON -DVELMORA_BUILD_TESTS=OFF >/dev/null
+cmake --build "$root/build-bench-gui" --target bench_windows
+QT_QPA_PLATFORM=offscreen "$root/build-bench-gui/bin/bench_windows" --benchmark_filter="${1:-.}"
