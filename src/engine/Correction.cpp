@@ -52,7 +52,11 @@ struct TPassTables {
   TFoldedCurves curves;
   std::unique_ptr<TScaledLevels> gamma;       // nullptr when gamma is off
   std::unique_ptr<TScaledLevels> background;  // nullptr when background is off
-  int backgroundChannel = 0;                  // byte offset in the pixel: 0 blue, 1 green, 2 red
+  // Byte offsets in the pixel (0 blue, 1 green, 2 red) of the corrected
+  // channel and of the two that choose its factor.
+  int backgroundChannel = 0;
+  int otherChannel1 = 1;
+  int otherChannel2 = 2;
 };
 
 inline std::uint8_t Max3u(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
@@ -70,9 +74,8 @@ void CorrectPixels(const std::uint8_t* src, std::uint8_t* dst, int from, int to,
   for (int x = from; x < to; ++x, src += 3, dst += 3) {
     std::uint8_t bgr[3] = {src[0], src[1], src[2]};
     if constexpr (kBackground) {
-      const int c = t.backgroundChannel;
-      const std::uint8_t others = std::max(bgr[(c + 1) % 3], bgr[(c + 2) % 3]);
-      bgr[c] = (*t.background)[others][bgr[c]];
+      const std::uint8_t others = std::max(bgr[t.otherChannel1], bgr[t.otherChannel2]);
+      bgr[t.backgroundChannel] = (*t.background)[others][bgr[t.backgroundChannel]];
     }
     const std::uint8_t b = t.curves.blue[bgr[0]];
     const std::uint8_t g = t.curves.green[bgr[1]];
@@ -114,7 +117,10 @@ bool CorrectImage(const TDibImage& source, TDibImage& dest, const TCorrectionPar
     assert(params.BackgroundChannel >= 1 && params.BackgroundChannel <= 3);
     tables.background = std::make_unique<TScaledLevels>();
     BuildScaledLevels(params.BackgroundTable, *tables.background);
-    tables.backgroundChannel = std::clamp(params.BackgroundChannel, 1, 3) - 1;
+    const int c = std::clamp(params.BackgroundChannel, 1, 3) - 1;
+    tables.backgroundChannel = c;
+    tables.otherChannel1 = (c + 1) % 3;
+    tables.otherChannel2 = (c + 2) % 3;
   }
   const bool masked = params.UseMask && params.Mask.Rows != nullptr;
   assert(!masked || (params.Mask.Width == header.biWidth && params.Mask.Height == header.biHeight));

@@ -66,18 +66,28 @@ inline void CopyPixel(std::uint8_t* dst, const std::uint8_t* src) {
 }
 
 // Source memory rows [i0, i1) turned by a quarter: (j, i) goes to
-// (i, W-1-j) for 90 degrees and to (H-1-i, j) for 270 degrees. Bands of
-// rows keep the scattered writes within a few cache lines per target row.
+// (i, W-1-j) for 90 degrees and to (H-1-i, j) for 270 degrees. The band is
+// walked in square tiles so that the rows read and the rows written both
+// stay in cache while a tile is copied.
 template <int kBytes>
 void TurnBand(const TDibImage& source, const TDibImage& dest, int i0, int i1, bool clockwise) {
+  constexpr int kTile = 32;
   const int w = source.Header->biWidth;
   const int h = source.Header->biHeight;
-  for (int j = 0; j < w; ++j) {
-    std::uint8_t* target = MemoryRow(dest, clockwise ? w - 1 - j : j);
-    for (int i = i0; i < i1; ++i) {
-      const int column = clockwise ? i : h - 1 - i;
-      CopyPixel<kBytes>(target + static_cast<std::int64_t>(column) * kBytes,
-                        MemoryRow(source, i) + static_cast<std::int64_t>(j) * kBytes);
+  const std::int64_t sourceStride = DibImageRowStride(*source.Header);
+  const std::uint8_t* band = MemoryRow(source, i0);
+  for (int j0 = 0; j0 < w; j0 += kTile) {
+    const int j1 = std::min(j0 + kTile, w);
+    for (int j = j0; j < j1; ++j) {
+      std::uint8_t* target = MemoryRow(dest, clockwise ? w - 1 - j : j);
+      const std::uint8_t* src = band + static_cast<std::int64_t>(j) * kBytes;
+      if (clockwise) {
+        std::uint8_t* dst = target + static_cast<std::int64_t>(i0) * kBytes;
+        for (int i = i0; i < i1; ++i, src += sourceStride, dst += kBytes) CopyPixel<kBytes>(dst, src);
+      } else {
+        std::uint8_t* dst = target + static_cast<std::int64_t>(h - 1 - i0) * kBytes;
+        for (int i = i0; i < i1; ++i, src += sourceStride, dst -= kBytes) CopyPixel<kBytes>(dst, src);
+      }
     }
   }
 }
@@ -119,7 +129,7 @@ int RotateImage(const TDibImage& source, TDibImage& dest, int code,
   if (!CreateResult(source, quarter ? h : w, quarter ? w : h, quarter, dest))
     return kGeometryOutOfMemory;
   const int bytes = CopiedBytesPerPixel(*source.Header);
-  constexpr int kBand = 16;
+  constexpr int kBand = 32;
   for (int i0 = 0; i0 < h; i0 += kBand) {
     const int i1 = std::min(i0 + kBand, h);
     if (bytes == 3) RotateRows<3>(source, dest, code, i0, i1);

@@ -1,0 +1,78 @@
+#include <cstring>
+
+#include "BenchPictures.h"
+#include "engine/Correction.h"
+
+namespace velmora::bench {
+namespace {
+
+// The floor for any whole-picture pass: copying the rows.
+void BM_Memcpy24MP(benchmark::State& state) {
+  TDibImage source = MakePicture();
+  TDibImage dest = MakePicture();
+  const std::size_t bytes = static_cast<std::size_t>(DibImageSize(*source.Header));
+  for (auto _ : state) {
+    std::memcpy(dest.Bits, source.Bits, bytes);
+    benchmark::ClobberMemory();
+  }
+  SetMegapixelRate(state);
+  FreeDibImage(source);
+  FreeDibImage(dest);
+}
+BENCHMARK(BM_Memcpy24MP)->Unit(benchmark::kMillisecond);
+
+TCorrectionParams CurveAndGamma() {
+  TCorrectionParams params;
+  TToneCurve blue{}, green{}, red{};
+  BuildLinearCurve(blue, 12, 0, 240, 255);
+  BuildLinearCurve(green, 5, 0, 250, 255);
+  BuildLinearCurve(red, 0, 10, 230, 255);
+  TChannelLut lut{};
+  for (int i = 0; i < 256; ++i) {
+    lut[i] = blue[i];
+    lut[kLutGreen + i] = green[i];
+    lut[kLutRed + i] = red[i];
+  }
+  params.Luts.push_back(lut);
+  params.GammaOn = true;
+  BuildGammaRatioTable(params.GammaRatio, 1.6f);
+  return params;
+}
+
+void BM_CorrectImageCurveGamma24MP(benchmark::State& state) {
+  TDibImage source = MakePicture();
+  TDibImage dest = MakePicture();
+  const TCorrectionParams params = CurveAndGamma();
+  for (auto _ : state)
+    if (!CorrectImage(source, dest, params, [](float) { return true; }))
+      state.SkipWithError("cancelled");
+  SetMegapixelRate(state);
+  FreeDibImage(source);
+  FreeDibImage(dest);
+}
+BENCHMARK(BM_CorrectImageCurveGamma24MP)->Unit(benchmark::kMillisecond);
+
+void BM_CorrectImageFullChainMasked24MP(benchmark::State& state) {
+  TDibImage source = MakePicture();
+  TDibImage dest = MakePicture();
+  TCorrectionParams params = CurveAndGamma();
+  params.Luts.push_back(params.Luts.front());
+  params.BackgroundOn = true;
+  BuildBackgroundTable(100, params.BackgroundTable, 1.2f);
+  params.UseMask = true;
+  params.Mask = TBitMatrix{kWidth, kHeight, nullptr};
+  AllocBitMatrix(params.Mask);
+  const TRect half{0, 0, kWidth / 2 + 3, kHeight};
+  SetMaskRect(params.Mask, &half, true);
+  for (auto _ : state)
+    if (!CorrectImage(source, dest, params, [](float) { return true; }))
+      state.SkipWithError("cancelled");
+  SetMegapixelRate(state);
+  FreeBitMatrix(params.Mask);
+  FreeDibImage(source);
+  FreeDibImage(dest);
+}
+BENCHMARK(BM_CorrectImageFullChainMasked24MP)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velmora::bench
