@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -70,9 +71,6 @@ TfrmMDIChild::TfrmMDIChild(const std::string& fileName, TDibImage image,
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setAutoFillBackground(false);
   viewport()->setMouseTracking(true);
-  QPalette black = palette();
-  black.setColor(QPalette::Window, Qt::black);
-  setPalette(black);
   viewport()->setCursor(ClassCursor());
   CreateChildMenu();
   LiveWindows().push_back(this);
@@ -319,6 +317,10 @@ void TfrmMDIChild::SetVertPosition(int position) { verticalScrollBar()->setValue
 void TfrmMDIChild::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   for (const QRect& damaged : event->region()) PaintDamagedRect(painter, damaged);
+  if (tools_) {
+    painter.translate(-HorzPosition(), -VertPosition());
+    tools_->PaintOver(*this, painter);
+  }
 }
 
 void TfrmMDIChild::PaintDamagedRect(QPainter& painter, const QRect& damaged) {
@@ -345,9 +347,22 @@ void TfrmMDIChild::scrollContentsBy(int dx, int dy) {
   viewport()->scroll(dx, dy);
 }
 
+void TfrmMDIChild::mousePressEvent(QMouseEvent* event) {
+  if (tools_ && event->button() == Qt::LeftButton) tools_->MouseDown(*this, *event);
+}
+
 void TfrmMDIChild::mouseMoveEvent(QMouseEvent* event) {
   ReportPixel(event->position().toPoint());
-  QAbstractScrollArea::mouseMoveEvent(event);
+  if (tools_) tools_->MouseMove(*this, *event);
+}
+
+void TfrmMDIChild::mouseReleaseEvent(QMouseEvent* event) {
+  if (tools_ && event->button() == Qt::LeftButton) tools_->MouseUp(*this, *event);
+}
+
+void TfrmMDIChild::keyPressEvent(QKeyEvent* event) {
+  // Keys neither scroll nor zoom the picture; they go on to the main window.
+  event->ignore();
 }
 
 void TfrmMDIChild::contextMenuEvent(QContextMenuEvent* event) {

@@ -8,12 +8,14 @@
 #include <QPoint>
 #include <QSize>
 
+#include <memory>
 #include <string>
 
 #include "imaging/DibImage.h"
 #include "imaging/Procs.h"
 #include "windows/ImageDocument.h"
 #include "windows/ToolMode.h"
+#include "windows/WindowTools.h"
 
 class QMdiArea;
 class QMenu;
@@ -71,6 +73,11 @@ class TfrmMDIChild : public QAbstractScrollArea {
   QPoint ImageToScreen(QPoint image) const;
   bool IsInsideImage(QPoint client) const;
 
+  // The region and drawing tools of this window (none: the mouse only
+  // reports pixels).
+  void SetTools(std::unique_ptr<TImageWindowTools> tools) { tools_ = std::move(tools); }
+  TImageWindowTools* Tools() const { return tools_.get(); }
+
   // Reports the image pixel under client point `client` through PixelInfo.
   void ReportPixel(QPoint client);
 
@@ -127,7 +134,10 @@ class TfrmMDIChild : public QAbstractScrollArea {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
@@ -152,6 +162,7 @@ class TfrmMDIChild : public QAbstractScrollArea {
   bool updatingRanges_ = false;
   QSize standaloneArea_;
   QMenu* pum_ChildMenu_ = nullptr;
+  std::unique_ptr<TImageWindowTools> tools_;
 };
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -33,6 +34,26 @@ void SetOptions(bool adjustSize, bool prompt) {
   ProgramConfig.AdjustSizeAfterZoom = adjustSize;
   ProgramConfig.PromptToSave = prompt;
 }
+
+// Records what the window hands its tools and marks one canvas pixel.
+struct RecordingTools : TImageWindowTools {
+  std::vector<std::pair<char, QPoint>>* events;
+  QPoint mark;
+  RecordingTools(std::vector<std::pair<char, QPoint>>* log, QPoint canvas)
+      : events(log), mark(canvas) {}
+  void MouseDown(TfrmMDIChild&, QMouseEvent& e) override {
+    events->push_back({'d', e.position().toPoint()});
+  }
+  void MouseMove(TfrmMDIChild&, QMouseEvent& e) override {
+    events->push_back({'m', e.position().toPoint()});
+  }
+  void MouseUp(TfrmMDIChild&, QMouseEvent& e) override {
+    events->push_back({'u', e.position().toPoint()});
+  }
+  void PaintOver(TfrmMDIChild&, QPainter& painter) override {
+    painter.fillRect(QRect(mark, QSize(1, 1)), Qt::magenta);
+  }
+};
 
 }  // namespace
 
@@ -309,6 +330,24 @@ class ImageWindowTest : public QObject {
     // The margin beside a small zoomed-out picture is black.
     if (window->ScaledWidth() < window->ClientWidth())
       QCOMPARE(shot.pixel(window->ClientWidth() - 1, 0) & 0xFFFFFF, 0u);
+  }
+
+  void toolsGetTheMouseAndPaintInCanvasCoordinates() {
+    SetOptions(false, true);
+    auto window = StandaloneWindow(MakeCoordinatePicture(100, 80), QSize(700, 500));
+    window->SetZoom(4);
+    window->SetHorzPosition(24);
+    window->SetVertPosition(12);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    std::vector<std::pair<char, QPoint>> events;
+    window->SetTools(std::make_unique<RecordingTools>(&events, QPoint(50, 40)));
+    QTest::mousePress(window->viewport(), Qt::LeftButton, {}, QPoint(5, 6));
+    QTest::mouseRelease(window->viewport(), Qt::LeftButton, {}, QPoint(5, 6));
+    QCOMPARE(events.size(), size_t{2});
+    QCOMPARE(events[0], std::make_pair('d', QPoint(5, 6)));
+    QCOMPARE(events[1], std::make_pair('u', QPoint(5, 6)));
+    const QImage shot = window->viewport()->grab().toImage();
+    QCOMPARE(shot.pixel(50 - 24, 40 - 12), QColor(Qt::magenta).rgb());
   }
 
   void closeQuestion() {
