@@ -5,25 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/TestPictures.h"
 #include "imaging/DibImage.h"
 
 namespace velmora::testing {
 
 // Every pixel differs from its neighbours; odd widths leave row padding.
 inline TDibImage MakeTestPicture(int width, int height, std::int32_t pelsPerMeter = 2835) {
-  TDibImage image;
-  image.Header = static_cast<TBitmapInfoHeader*>(AllocGlobalBlock(kInfoHeaderSize));
-  std::memset(image.Header, 0, kInfoHeaderSize);
-  image.Header->biSize = kInfoHeaderSize;
-  image.Header->biWidth = width;
-  image.Header->biHeight = height;
-  image.Header->biPlanes = 1;
-  image.Header->biBitCount = 24;
+  TDibImage image = MakePicture(width, height).Release();
+  if (!image.Header) return image;
   image.Header->biXPelsPerMeter = pelsPerMeter;
   image.Header->biYPelsPerMeter = pelsPerMeter;
-  if (!AllocateDibSection(image)) return {};
-  const int stride = DibImageRowStride(*image.Header);
-  std::memset(image.Bits, 0, static_cast<std::size_t>(stride) * height);
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = DibRow(image, y);
     for (int x = 0; x < width; ++x) {
