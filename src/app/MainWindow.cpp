@@ -12,6 +12,11 @@
 #include "app/HelpViewer.h"
 #include "app/MessageBoxChannel.h"
 #include "app/Messages.h"
+#include "control/Configuration.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QScreen>
 
 namespace velmora {
 
@@ -22,14 +27,19 @@ TfrmMDIParent::TfrmMDIParent(QWidget* parent)
 
 TfrmMDIParent::~TfrmMDIParent() {
   qApp->removeEventFilter(this);
+  SetConfigurationHooks({});
   if (&CurrentUserChannel() == messages_.get()) SetUserChannel(nullptr);
 }
 
+// Start-up in its fixed order: settings first, then the controls that
+// show them, then the enabling update.
 void TfrmMDIParent::FormCreate() {
   created_ = false;
   setObjectName("frmMDIParent");
-  setWindowTitle(kProgramCaption);
-  QApplication::setApplicationDisplayName(QString());
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    screenDpiX_ = qRound(screen->logicalDotsPerInchX());
+    screenDpiY_ = qRound(screen->logicalDotsPerInchY());
+  }
   SetUserChannel(messages_.get());
 
   MDIClient_ = new QMdiArea;
@@ -41,12 +51,39 @@ void TfrmMDIParent::FormCreate() {
   CreateLowerPanel();
   CreateStatusBar();
 
+  LoadConfiguration(ProgramConfig);
+  QDir().mkpath(QString::fromStdString((WritableDataFolder() / "Collection").string()));
+  setWindowTitle(kProgramCaption);
+  SetConfigurationHooks({[this](TProgramConfiguration& config) { CaptureWindowPlacement(config); },
+                         {}});
+
+  ApplyConfiguration();
+  ApplyWindowPlacement();
   SetToolMode(tmNone);
   qApp->installEventFilter(this);
   busy_ = false;
   created_ = true;
   UpdateEnabling();
+  if (ProgramConfig.ShowTechniquesAtStartup)
+    QCoreApplication::postEvent(this, new TMainWindowEvent(kMsgShowTechniques, 0));
+}
+
+void TfrmMDIParent::ApplyWindowPlacement() {
   resize(1100, 760);
+  move(ProgramConfig.MainLeft, ProgramConfig.MainTop);
+  switch (ProgramConfig.MainWindowState) {
+    case 1: setWindowState(Qt::WindowMinimized); break;
+    case 2: setWindowState(Qt::WindowMaximized); break;
+    default: setWindowState(Qt::WindowNoState); break;
+  }
+}
+
+void TfrmMDIParent::CaptureWindowPlacement(TProgramConfiguration& config) {
+  config.MainWindowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+  if (config.MainWindowState == 0) {
+    config.MainLeft = x();
+    config.MainTop = y();
+  }
 }
 
 void TfrmMDIParent::closeEvent(QCloseEvent* event) {
@@ -55,6 +92,10 @@ void TfrmMDIParent::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMDIParent::FormClose() {
+  if (closed_) return;
+  closed_ = true;
+  SaveConfiguration(ProgramConfig);
+  SetConfigurationHooks({});
   if (help_) help_->close();
 }
 

@@ -3,6 +3,7 @@
 // the menus, toolbar, reference buttons, lower panel and status bar.
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 #include "windows/ToolMode.h"
@@ -21,10 +22,13 @@ class QPushButton;
 class QRadioButton;
 class QStatusBar;
 class QToolButton;
+class QGroupBox;
+class QHBoxLayout;
 class QWidget;
 
 namespace velmora {
 
+struct TProgramConfiguration;
 class HelpViewer;
 class MessageBoxChannel;
 class TUpDown;
@@ -82,6 +86,13 @@ class TfrmMDIParent : public QMainWindow {
   void bt_SelectRegionsClick();
   // Boxes.
   void tbInformationClick();
+  // Setting controls.
+  void cbx_LayerOperationsChange(int index);
+  void edt_GammaChange(const QString& text);
+  void edt_GammaExit();
+  void ud_GammaClick(int position);
+  // Puts "1.00" into the gamma edit (after a successful correction, Photo).
+  void ResetGamma();
   void mnAboutClick();
   void ShowTechniquesBox();
   // Help.
@@ -108,6 +119,12 @@ class TfrmMDIParent : public QMainWindow {
   void CreateToolBar();
   void CreateLowerPanel();
   void CreateStatusBar();
+  void CreateSettingControls(QHBoxLayout* row);
+  void BindIntegerEdit(QLineEdit* edit, TUpDown* upDown, std::function<void(int)> store,
+                       std::function<int()> stored);
+  void ApplyConfiguration();
+  void ApplyWindowPlacement();
+  void CaptureWindowPlacement(TProgramConfiguration& config);
   QToolButton* AddReferenceButton(const char* name, const QString& caption,
                                   const QString& hint);
   void ReleaseToolButtons();
@@ -156,12 +173,29 @@ class TfrmMDIParent : public QMainWindow {
   QCheckBox* cbAuto_ = nullptr;
   QWidget* LowPanel_ = nullptr;
   QLabel* lbShowNote_ = nullptr;
+  QComboBox* cbx_LayerOperations_ = nullptr;
+  QGroupBox* page_Image_ = nullptr;
+  QRadioButton* rb_Color_ = nullptr;
+  QRadioButton* rb_ColorBrightness_ = nullptr;
+  QGroupBox* page_Layer_ = nullptr;
+  QLineEdit* edt_LayerRange_ = nullptr;
+  TUpDown* ud_LayerRange_ = nullptr;
+  QGroupBox* ColCorParamPanel_ = nullptr;
+  QLineEdit* edt_Gamma_ = nullptr;
+  TUpDown* ud_Gamma_ = nullptr;
+  QPushButton* bt_Parameters_ = nullptr;
+  QGroupBox* FilterPanel_ = nullptr;
+  QLineEdit* edt_FilterRange_ = nullptr;
+  TUpDown* ud_FilterRange_ = nullptr;
+  QLineEdit* edt_FilterPasses_ = nullptr;
+  TUpDown* ud_FilterPasses_ = nullptr;
+  QCheckBox* cbx_CreateNewImage_ = nullptr;
 
-  // Until the settings record is bound, the techniques box keeps its own.
-  int techniqueNumber_ = 1;
-  bool showTechniquesAtStartup_ = true;
+  int screenDpiX_ = 96;
+  int screenDpiY_ = 96;
   TToolMode toolMode_ = tmNone;
   bool created_ = false;
+  bool closed_ = false;
   bool busy_ = false;
   bool enablingScheduled_ = false;
   std::unique_ptr<MessageBoxChannel> messages_;

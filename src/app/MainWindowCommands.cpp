@@ -7,6 +7,7 @@
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"
 #include "app/TipUnit.h"
+#include "control/Configuration.h"
 
 namespace velmora {
 namespace {
@@ -65,12 +66,12 @@ void TfrmMDIParent::mnAboutClick() {
 }
 
 void TfrmMDIParent::ShowTechniquesBox() {
-  int number = techniqueNumber_;
-  bool show = showTechniquesAtStartup_;
+  int number = ProgramConfig.TechniqueNumber;
+  bool show = ProgramConfig.ShowTechniquesAtStartup;
   TTipBox box(number, show, this);
   const int example = box.Run();
-  techniqueNumber_ = number;
-  showTechniquesAtStartup_ = show;
+  ProgramConfig.TechniqueNumber = number;
+  ProgramConfig.ShowTechniquesAtStartup = show;
   if (example > 0) emit RunExampleRequested(example);
 }
 

@@ -222,8 +222,7 @@ void TfrmMDIParent::CreateLowerPanel() {
   btStart_->setObjectName("btStart");
   btStart_->setToolTip("Start processing");
 
-  for (QWidget* w : std::initializer_list<QWidget*>{btWhite_, btBlack_, btGray_, cbAuto_})
-    row->addWidget(w);
+  CreateSettingControls(row);
   row->addStretch(1);
   row->addWidget(bt_FromImage_);
   row->addWidget(bt_SelectRegions_);

@@ -43,6 +43,8 @@ void TUpDown::SetPosition(int position) {
   if (associate_) associate_->setText(QString::number(position_));
 }
 
+void TUpDown::SyncPosition(int position) { position_ = std::clamp(position, min_, max_); }
+
 void TUpDown::StepUp() { Step(+1); }
 void TUpDown::StepDown() { Step(-1); }
 

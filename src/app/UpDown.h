@@ -22,6 +22,8 @@ class TUpDown : public QWidget {
   void SetRange(int min, int max);
   // Moves without emitting Changed; rewrites an associated edit.
   void SetPosition(int position);
+  // Follows a value set elsewhere (the edit's own text) without echoing it.
+  void SyncPosition(int position);
   void Associate(QLineEdit* edit) { associate_ = edit; }
 
   // The arrows, as a user presses them.

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "ProgramFolderFixture.h"
 #include "app/MainWindow.h"
 #include "app/Messages.h"
 
@@ -52,6 +53,7 @@ class MainWindowTest : public QObject {
 
  private slots:
   void init() {
+    folder_ = std::make_unique<testing::ProgramFolderFixture>();
     window_ = new TfrmMDIParent;
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_));
@@ -60,6 +62,7 @@ class MainWindowTest : public QObject {
     for (auto* sub : window_->MdiArea()->subWindowList())
       static_cast<RefusingWidget*>(sub->widget())->refuse = false;
     delete window_;
+    folder_.reset();
   }
 
   void enablingFollowsTheImageWindows() {
@@ -156,6 +159,7 @@ class MainWindowTest : public QObject {
 
  private:
   TfrmMDIParent* window_ = nullptr;
+  std::unique_ptr<testing::ProgramFolderFixture> folder_;
 };
 
 QTEST_MAIN(MainWindowTest)
