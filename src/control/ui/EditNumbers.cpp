@@ -1,13 +1,13 @@
 #include "control/ui/EditNumbers.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
 namespace velmora {
 namespace {
 
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+// ASCII digits only: the locale must not decide what a number is.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Skips a run of digits; returns how many there were.
 std::size_t SkipDigits(std::string_view text, std::size_t& at) {
