@@ -10,12 +10,11 @@ using namespace velmora;
 
 namespace {
 
-// A clock the test moves by hand.
-struct FakeClock {
+// A progress window on a clock the test moves by hand.
+struct ClockedForm {
   std::int64_t now = 5'000'000;
-  TProgressForm::TClock Function() {
-    return [this] { return now; };
-  }
+  TProgressForm form;
+  ClockedForm() { form.SetClock([this] { return now; }); }
 };
 
 QString Text(const TProgressForm& form, const char* name) {
@@ -48,9 +47,8 @@ class ProgressTest : public QObject {
   }
 
   void neverShowsWithinTheDelay() {
-    FakeClock clock;
-    TProgressForm form;
-    form.SetClock(clock.Function());
+    ClockedForm clock;
+    TProgressForm& form = clock.form;
     ProgramConfig.ProgressDelay = 3;
     form.BeginProgress("Processing", true);
     for (int step = 0; step <= 20; ++step) {
@@ -63,9 +61,8 @@ class ProgressTest : public QObject {
   }
 
   void showsOnceTheDelayHasPassed() {
-    FakeClock clock;
-    TProgressForm form;
-    form.SetClock(clock.Function());
+    ClockedForm clock;
+    TProgressForm& form = clock.form;
     ProgramConfig.ProgressDelay = 3;
     form.BeginProgress("Processing", true);
     form.UpdateProgress(0.1f);
@@ -79,9 +76,8 @@ class ProgressTest : public QObject {
   }
 
   void showsAtOnceWithoutDelay() {
-    FakeClock clock;
-    TProgressForm form;
-    form.SetClock(clock.Function());
+    ClockedForm clock;
+    TProgressForm& form = clock.form;
     form.BeginProgress("Reading", false);
     QVERIFY(!form.isVisible());
     form.UpdateProgress(0.5f);
@@ -90,9 +86,8 @@ class ProgressTest : public QObject {
   }
 
   void elapsedAndEstimatedTime() {
-    FakeClock clock;
-    TProgressForm form;
-    form.SetClock(clock.Function());
+    ClockedForm clock;
+    TProgressForm& form = clock.form;
     form.BeginProgress("Processing", true);
     form.UpdateProgress(0.01f);
     clock.now += 10'000;
@@ -123,9 +118,8 @@ class ProgressTest : public QObject {
   }
 
   void secondBeginResetsButKeepsVisibility() {
-    FakeClock clock;
-    TProgressForm form;
-    form.SetClock(clock.Function());
+    ClockedForm clock;
+    TProgressForm& form = clock.form;
     form.BeginProgress("First", true);
     form.UpdateProgress(0.1f);
     clock.now += 2'000;
