@@ -1,0 +1,43 @@
+#pragma once
+// What an image window holds about its picture, kept free of the windowing
+// toolkit so that the processing control can work on it directly.
+
+#include <cstdint>
+#include <string>
+
+#include "imaging/DibImage.h"
+#include "imaging/Procs.h"
+#include "model/RefRegionList.h"
+
+namespace velmora {
+
+struct TImageDocument {
+  DibHolder Image;
+  // Full file name, or "New %d" for a result not saved yet.
+  std::string FileName;
+  TRGBPixel WhitePoint = MakeRGB(255, 255, 255);
+  TRGBPixel BlackPoint = MakeRGB(0, 0, 0);
+  // Unchanged since it was read or saved: closing asks nothing.
+  bool Saved = false;
+  // Exactly as read from a file (automatic correction relies on it).
+  bool FromFile = false;
+  // Cut rectangle in image pixels; empty when there is none.
+  TRect CutRect;
+  // Reference white, black and gray and the colour regions (kinds rkBlack
+  // to rkColor).
+  TRefRegionList Regions;
+  // Internal and external areas (kinds rkInternalArea and rkExternalArea).
+  TRefRegionList Areas;
+};
+
+inline std::int32_t DocumentImageWidth(const TImageDocument& document) {
+  const TBitmapInfoHeader* header = document.Image.Get().Header;
+  return header ? header->biWidth : 0;
+}
+
+inline std::int32_t DocumentImageHeight(const TImageDocument& document) {
+  const TBitmapInfoHeader* header = document.Image.Get().Header;
+  return header ? header->biHeight : 0;
+}
+
+}  // namespace velmora
