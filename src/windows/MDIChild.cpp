@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -99,8 +100,9 @@ void TfrmMDIChild::Place(QPoint position) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   updatingRanges_ = false;
-  frameWidth_ = outer->width() - viewport()->width();
-  frameHeight_ = outer->height() - viewport()->height();
+  const QSize frame = MeasureFrame();
+  frameWidth_ = frame.width();
+  frameHeight_ = frame.height();
   const QSize area = ChildAreaSize();
   const TInitialZoom initial = InitialZoom(imageWidth_, imageHeight_, area.width(),
                                            area.height(), frameWidth_, frameHeight_);
@@ -121,9 +123,24 @@ QWidget* TfrmMDIChild::OuterWindow() const {
   return sub ? static_cast<QWidget*>(sub) : const_cast<TfrmMDIChild*>(this);
 }
 
+QSize TfrmMDIChild::MeasureFrame() const {
+  // From margins rather than from the laid-out client, so that a window
+  // created while the main window is still hidden measures right too.
+  QSize frame = size() - contentsRect().size();
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    QMargins margins = sub->contentsMargins();
+    if (sub->layout()) margins += sub->layout()->contentsMargins();
+    frame += QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+  }
+  return frame;
+}
+
 QSize TfrmMDIChild::ChildAreaSize() const {
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-  if (sub && sub->mdiArea()) return sub->mdiArea()->viewport()->size();
+  if (sub && sub->mdiArea()) {
+    QMdiArea* area = sub->mdiArea();
+    return area->isVisible() ? area->viewport()->size() : area->contentsRect().size();
+  }
   if (standaloneArea_.isValid()) return standaloneArea_;
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->availableSize() : QSize(1024, 768);

@@ -146,6 +146,8 @@ class TfrmMDIChild : public QAbstractScrollArea {
   void pum_ChildMenuPopup();
   void LoadImageSize();
   QSize ChildAreaSize() const;
+  // Window size minus client size while no scroll bar shows.
+  QSize MeasureFrame() const;
   // Picture and the black margin around it, inside one damaged rectangle.
   void PaintDamagedRect(QPainter& painter, const QRect& damaged);
 

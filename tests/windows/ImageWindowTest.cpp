@@ -98,6 +98,19 @@ class ImageWindowTest : public QObject {
     QCOMPARE(sub->windowTitle(), QString("photo.bmp (1:2)"));
   }
 
+  void opensInsideMdiAreaNotShownYet() {
+    QMdiArea area;
+    area.setFrameShape(QFrame::NoFrame);
+    area.resize(700, 500);
+    TfrmMDIChild* window = TfrmMDIChild::CreateInArea(
+        &area, nullptr, "/pics/photo.bmp", MakeTestPicture(1000, 800), QPoint(0, 0));
+    QCOMPARE(window->Zoom(), -2);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QCOMPARE(window->ClientWidth(), 500);
+    QCOMPARE(window->ClientHeight(), 400);
+  }
+
   void smallPictureOpensAtOneToOne() {
     auto window = StandaloneWindow(MakeTestPicture(300, 200), QSize(700, 500));
     QCOMPARE(window->Zoom(), 1);
