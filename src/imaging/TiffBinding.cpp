@@ -10,6 +10,14 @@ namespace {
 
 thread_local const TProgressCallback* currentProgress = nullptr;
 
+#ifdef VELMORA_KEEP_TIFF_MODULE_MAPPED
+// Fuzzing builds instrument the module for coverage; libFuzzer keeps
+// reading its counters, so the module must stay mapped after dlclose.
+constexpr int kExtraOpenFlags = RTLD_NODELETE;
+#else
+constexpr int kExtraOpenFlags = 0;
+#endif
+
 bool ForwardProgress(float fraction) {
   return !currentProgress || ReportProgress(*currentProgress, fraction);
 }
@@ -18,7 +26,7 @@ bool ForwardProgress(float fraction) {
 
 TiffModule::TiffModule() {
   const std::string path = (ProgramFolder() / kTiffModuleName).string();
-  handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | kExtraOpenFlags);
 }
 
 TiffModule::~TiffModule() {
