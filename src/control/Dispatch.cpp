@@ -1,0 +1,90 @@
+#include "control/Dispatch.h"
+
+#include "control/Drivers.h"
+#include "imaging/FileMessages.h"
+#include "platform/UserChannel.h"
+
+namespace velmora {
+namespace {
+
+bool RunDriver(const TOperationContext& context, int code, TDibImage& output,
+               TPicturePoints& kept) {
+  switch (code) {
+    case kOpCorrectImage:
+      return DoCorrectImage(context, output, kept);
+    case kOpCorrectLayer:
+      return DoCorrectLayer(context, output);
+    case kOpReplaceLayerColor:
+    case kOpFillLayer:
+    case kOpTransferLayer:
+      return DoLayerColor(context, output, code);
+    case kOpFilter:
+      return DoFilter(context, output);
+    case kOpConvertToGray:
+      return DoConvertToGray(context, output);
+    default:
+      return false;
+  }
+}
+
+void SetBusy(TProgressSink* sink, bool busy) {
+  if (sink) sink->SetBusy(busy);
+}
+
+void SetWaitCursor(TProgressSink* sink, bool waiting) {
+  if (sink) sink->SetWaitCursor(waiting);
+}
+
+void HandOver(const TOperationContext& context, TDibImage output, const TPicturePoints& kept,
+              TOperationResult& result) {
+  result.Succeeded = true;
+  result.WhitePoint = kept.White;
+  result.BlackPoint = kept.Black;
+  if (context.NewOutput) {
+    result.NewImage.Reset(output);
+    return;
+  }
+  context.Document.WhitePoint = kept.White;
+  context.Document.BlackPoint = kept.Black;
+  context.Document.Saved = false;
+}
+
+}  // namespace
+
+bool PrepareOutput(const TOperationContext& context, TDibImage& output) {
+  const TDibImage& picture = context.Document.Image.Get();
+  if (!context.NewOutput) {
+    output = picture;
+    return true;
+  }
+  if (CreateDibFromHeader(picture, output)) return true;
+  ShowError(kMsgOutOfMemory);
+  return false;
+}
+
+void DiscardOutput(const TOperationContext& context, TDibImage& output) {
+  if (context.NewOutput && output.Header != context.Document.Image.Get().Header)
+    FreeDibImage(output);
+  output = TDibImage{};
+}
+
+TOperationResult RunOperation(TImageDocument* document, int code, TProgressSink* sink,
+                              TProgramConfiguration& config) {
+  TOperationResult result;
+  if (!document || document->Image.Empty()) return result;
+  const TOperationContext context = MakeOperationContext(*document, config, sink);
+  SetBusy(sink, true);
+  TPicturePoints kept{document->WhitePoint, document->BlackPoint};
+  SetWaitCursor(sink, true);
+  TDibImage output;
+  const bool ok = RunDriver(context, code, output, kept);
+  SetWaitCursor(sink, false);
+  if (ok) {
+    HandOver(context, output, kept, result);
+    result.ResetGamma = code == kOpCorrectImage || code == kOpCorrectLayer;
+  }
+  SetBusy(sink, false);
+  return result;
+}
+
+}  // namespace velmora

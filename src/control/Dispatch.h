@@ -1,0 +1,56 @@
+#pragma once
+// Running one operation of the layer-operation list, or the gray
+// conversion, on a picture: the driver of the code, the output picture (in
+// place or new), and what the user interface must do afterwards.
+
+#include "control/Configuration.h"
+#include "control/OperationContext.h"
+#include "control/ProgressSink.h"
+#include "imaging/DibImage.h"
+#include "imaging/Procs.h"
+#include "model/ImageDocument.h"
+
+namespace velmora {
+
+// The first six are the positions in the layer-operation list.
+enum TOperationCode : int {
+  kOpCorrectImage = 0,
+  kOpCorrectLayer = 1,
+  kOpReplaceLayerColor = 2,
+  kOpFillLayer = 3,
+  kOpTransferLayer = 4,
+  kOpFilter = 5,
+  kOpConvertToGray = 6,
+};
+
+struct TOperationResult {
+  bool Succeeded = false;
+  // The result picture when it goes to a new window ("Create a new window"
+  // on); empty when the picture was changed in place or the run failed.
+  // The new window takes it over.
+  DibHolder NewImage;
+  // White and black points for the new window; already stored in the
+  // document when the picture was changed in place.
+  TRGBPixel WhitePoint = MakeRGB(255, 255, 255);
+  TRGBPixel BlackPoint = MakeRGB(0, 0, 0);
+  // A correction succeeded: the gamma setting returns to 1.00.
+  bool ResetGamma = false;
+};
+
+// Runs the operation `code` on `document` (null: nothing happens). On
+// success in place the document's points are updated and Saved is cleared;
+// on failure or Cancel the document is as it was and nothing is returned.
+// Messages and questions go through the user channel; progress, the busy
+// flag and the waiting cursor through `sink` (may be null).
+TOperationResult RunOperation(TImageDocument* document, int code, TProgressSink* sink = nullptr,
+                              TProgramConfiguration& config = ProgramConfig);
+
+// The picture the kernels write: a new one with the document's header, or
+// the document's own picture. False, after "Out of memory.", when a new one
+// cannot be allocated.
+bool PrepareOutput(const TOperationContext& context, TDibImage& output);
+
+// Frees a new output picture; the document's own picture is left alone.
+void DiscardOutput(const TOperationContext& context, TDibImage& output);
+
+}  // namespace velmora

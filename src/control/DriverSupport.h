@@ -1,0 +1,80 @@
+#pragma once
+// Pieces every driver shares: the stages of the progress display, the
+// picture-sized mask, and turning a failed allocation into "Out of memory.".
+
+#include <new>
+#include <string>
+
+#include "control/Dispatch.h"
+#include "control/OperationContext.h"
+#include "engine/Matrix.h"
+#include "imaging/FileMessages.h"
+#include "imaging/Procs.h"
+#include "platform/UserChannel.h"
+
+namespace velmora {
+
+// The progress display of one driver; ended on every way out.
+class TProgressRun {
+ public:
+  explicit TProgressRun(const TOperationContext& context) : sink_(context.Sink) {}
+  ~TProgressRun() { End(); }
+  TProgressRun(const TProgressRun&) = delete;
+  TProgressRun& operator=(const TProgressRun&) = delete;
+
+  void Begin(const std::string& caption, bool cancelEnabled) {
+    begun_ = true;
+    cancelEnabled_ = cancelEnabled;
+    if (sink_) sink_->BeginProgress(caption, cancelEnabled);
+  }
+  void End() {
+    if (begun_ && sink_) sink_->EndProgress();
+    begun_ = false;
+  }
+  // Where Cancel is not offered a stop request is ignored: stopping there
+  // would leave a half-written picture.
+  TProgressCallback Callback() {
+    if (!sink_) return {};
+    return [this](float fraction) { return sink_->Progress(fraction) || !cancelEnabled_; };
+  }
+
+ private:
+  TProgressSink* sink_;
+  bool begun_ = false;
+  bool cancelEnabled_ = false;
+};
+
+// A mask of the document's picture size, freed with the holder.
+class TMaskHolder {
+ public:
+  TMaskHolder() = default;
+  ~TMaskHolder() { FreeBitMatrix(Mask); }
+  TMaskHolder(const TMaskHolder&) = delete;
+  TMaskHolder& operator=(const TMaskHolder&) = delete;
+
+  // False, after "Out of memory.", when the rows cannot be allocated.
+  bool Allocate(const TImageDocument& document) {
+    Mask.Width = DocumentImageWidth(document);
+    Mask.Height = DocumentImageHeight(document);
+    if (AllocBitMatrix(Mask)) return true;
+    ShowError(kMsgOutOfMemory);
+    return false;
+  }
+
+  TBitMatrix Mask;
+};
+
+// Runs a driver body; a failed allocation inside it frees a new output and
+// is reported like every other shortage of memory.
+template <typename Body>
+bool RunGuarded(const TOperationContext& context, TDibImage& output, Body body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    DiscardOutput(context, output);
+    ShowError(kMsgOutOfMemory);
+    return false;
+  }
+}
+
+}  // namespace velmora
