@@ -86,6 +86,21 @@ struct TReplaceLevels {
 
 inline std::uint8_t Brightest(const std::uint8_t* p) { return std::max(std::max(p[0], p[1]), p[2]); }
 
+// Every selected pixel becomes gray at level(pixel); the others are copied.
+template <typename Level>
+bool GraySelected(const TDibImage& source, TDibImage& dest, const TBitMatrix& mask,
+                  const TProgressCallback& progress, Level level) {
+  return ForEachRowRun(
+      source, dest, mask, progress,
+      [&](const std::uint8_t* src, std::uint8_t* dst, int from, int to) {
+        for (int x = from; x < to; ++x) {
+          const std::uint8_t v = level(src + 3 * x);
+          dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = v;
+        }
+      },
+      CopyRun);
+}
+
 }  // namespace
 
 const TRatioTable& RatioTable() {
@@ -144,15 +159,7 @@ bool ApplyLayerColor(const TDibImage& source, TDibImage& dest, const TBitMatrix&
 
 bool FilterLayer(const TDibImage& source, TDibImage& dest, const TBitMatrix& mask,
                  const TProgressCallback& progress) {
-  return ForEachRowRun(
-      source, dest, mask, progress,
-      [](const std::uint8_t* src, std::uint8_t* dst, int from, int to) {
-        for (int x = from; x < to; ++x) {
-          const std::uint8_t v = Brightest(src + 3 * x);
-          dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = v;
-        }
-      },
-      CopyRun);
+  return GraySelected(source, dest, mask, progress, Brightest);
 }
 
 std::uint8_t GrayLevel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -168,16 +175,8 @@ std::uint8_t GrayLevel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 
 bool ConvertToGray(const TDibImage& source, TDibImage& dest, const TBitMatrix& mask,
                    const TProgressCallback& progress) {
-  return ForEachRowRun(
-      source, dest, mask, progress,
-      [](const std::uint8_t* src, std::uint8_t* dst, int from, int to) {
-        for (int x = from; x < to; ++x) {
-          const std::uint8_t* p = src + 3 * x;
-          const std::uint8_t v = GrayLevel(p[2], p[1], p[0]);
-          dst[3 * x] = dst[3 * x + 1] = dst[3 * x + 2] = v;
-        }
-      },
-      CopyRun);
+  return GraySelected(source, dest, mask, progress,
+                      [](const std::uint8_t* p) { return GrayLevel(p[2], p[1], p[0]); });
 }
 
 }  // namespace velmora

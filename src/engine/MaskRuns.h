@@ -11,6 +11,7 @@ namespace velmora {
 template <typename Selected, typename Unselected>
 void ForEachMaskRun(const std::uint8_t* maskRow, int width, Selected&& selected,
                     Unselected&& unselected) {
+  if (width <= 0) return;
   if (!maskRow) {
     selected(0, width);
     return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "CorrectionReference.h"
 #include "TestPictures.h"
@@ -117,6 +118,25 @@ TEST_F(MaskedCorrection, OnlySetBitsAreCorrected) {
       const TRGBPixel in = GetPixel(source.Get(), x, y);
       const bool inside = x >= 3 && x < 17 && y >= 1 && y < 3;
       EXPECT_EQ(GetPixel(dest.Get(), x, y), inside ? ReferencePixel(in, params_) : in) << x << "," << y;
+    }
+}
+
+TEST_F(MaskedCorrection, ScatteredBitsSelectExactlyTheirPixels) {
+  std::mt19937 random(11);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 21; ++x)
+      if (random() % 3 != 0) {
+        const TRect one{x, y, x + 1, y + 1};
+        SetMaskRect(params_.Mask, &one, true);
+      }
+  DibHolder source = RandomPicture(21, 4, 13);
+  DibHolder dest = MakePicture(21, 4);
+  EXPECT_TRUE(CorrectImage(source.Get(), dest.Get(), params_, {}));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 21; ++x) {
+      const TRGBPixel in = GetPixel(source.Get(), x, y);
+      EXPECT_EQ(GetPixel(dest.Get(), x, y), MaskBit(params_.Mask, x, y) ? ReferencePixel(in, params_) : in)
+          << x << "," << y;
     }
 }
 

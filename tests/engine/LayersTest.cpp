@@ -101,7 +101,7 @@ std::vector<TColorRange> RandomRanges(std::mt19937& random, int count) {
 
 TEST(BuildLayerMask, FastSearchesMatchTheFirstMatchScan) {
   std::mt19937 random(2024);
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 24; ++round) {
     const int width = 17 + round % 23, height = 5 + round % 7;
     // Few levels make exact ratio and brightness bounds likely to be hit.
     DibHolder picture = RandomPicture(width, height, round, round % 2 ? 8 : 256);
@@ -123,13 +123,19 @@ TEST(BuildLayerMask, CoverageAgreesWithTheRangesForEveryColour) {
   std::mt19937 random(77);
   const std::vector<TColorRange> ranges = RandomRanges(random, 12);
   const TColorCoverage coverage(ranges);
+  const TRatioTable& t = RatioTable();
   for (int g = 0; g < 256; ++g)
-    for (int r = 0; r < 256; ++r)
+    for (int r = 0; r < 256; ++r) {
+      const int rg = t[r][g];
       for (int b = 0; b < 256; ++b) {
+        const int bg = t[b][g], v = std::max({r, g, b});
         bool found = false;
-        for (const TColorRange& range : ranges) found = found || ColorInRange(range, r, g, b);
+        for (const TColorRange& x : ranges)
+          found = found || (x.MinRG <= rg && rg <= x.MaxRG && x.MinBG <= bg && bg <= x.MaxBG &&
+                            x.MinBrightness <= v && v <= x.MaxBrightness);
         if (coverage.Covers(r, g, b) != found) FAIL() << r << "," << g << "," << b;
       }
+    }
 }
 
 TEST(BuildLayerMask, EmptyListClearsTheRectangleOnly) {

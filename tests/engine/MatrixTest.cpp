@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 namespace velmora {
@@ -131,6 +132,42 @@ TEST(BitMatrix, ClearMaskRunsNeverReachesIntoTheNextRow) {
   ClearMaskRuns(mask.Get(), &bottom, 2);
   EXPECT_EQ(mask.SetPixels(1), Range(30, 31));
   EXPECT_EQ(mask.SetPixels(0), Range(0, 31));
+}
+
+// The run clearing done literally: every window start in the rectangle,
+// left to right.
+void ReferenceClearRuns(Mask& mask, int y, int left, int right, int n) {
+  const int w = n + 1;
+  std::set<int> bits = mask.SetPixels(y);
+  for (int x = left; x < right; ++x) {
+    bool all = x + w <= mask.Get().Width;
+    for (int k = 0; k < w && all; ++k) all = bits.count(x + k) != 0;
+    if (all)
+      for (int k = 0; k < w; ++k) bits.erase(x + k);
+  }
+  const TRect row{0, y, mask.Get().Width, y + 1};
+  SetMaskRect(mask.Get(), &row, false);
+  mask.SetPixels(y, bits);
+}
+
+TEST(BitMatrix, ClearMaskRunsMatchesTheLiteralScan) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 300; ++round) {
+    const int width = 1 + static_cast<int>(random() % 70);
+    const int n = static_cast<int>(random() % 8);
+    Mask actual(width, 1), expected(width, 1);
+    std::set<int> bits;
+    for (int x = 0; x < width; ++x)
+      if (random() % 5 != 0) bits.insert(x);
+    actual.SetPixels(0, bits);
+    expected.SetPixels(0, bits);
+    const int left = static_cast<int>(random() % width);
+    const int right = left + static_cast<int>(random() % (width - left + 1));
+    const TRect r{left, 0, right, 1};
+    ClearMaskRuns(actual.Get(), &r, static_cast<std::uint8_t>(n));
+    ReferenceClearRuns(expected, 0, left, right, n);
+    ASSERT_EQ(actual.SetPixels(0), expected.SetPixels(0)) << "round " << round;
+  }
 }
 
 TEST(BitMatrix, FreeWithoutRowsDoesNothing) {
