@@ -1,0 +1,245 @@
+// The reference analysis: which questions stop a run, which end points the
+// marks give, and how the reference gray and the automatic search count.
+
+#include <gtest/gtest.h>
+
+#include "OperationTestSupport.h"
+#include "control/Analysis.h"
+#include "control/AnalysisMessages.h"
+#include "control/EndPoints.h"
+#include "engine/MathProcs.h"
+
+namespace velmora::testing {
+namespace {
+
+constexpr TRect kWhiteRect{0, 0, 4, 4};
+constexpr TRect kBlackRect{4, 0, 8, 4};
+constexpr TRect kGrayRect{8, 0, 12, 4};
+
+std::uint8_t LutAt(const TChannelLut& lut, int channel, int level) {
+  return lut[static_cast<std::size_t>(channel * 256 + level)];
+}
+
+class ReferenceAnalysisTest : public OperationTest {
+ protected:
+  ReferenceAnalysisTest() {
+    NewPicture(16, 8, TRGBPixel{128, 128, 128});
+    sink_.Busy = true;  // as while an operation runs
+  }
+
+  bool Analyse() { return AnalyseReferences(Context(), params_); }
+
+  TCorrectionParams params_;
+};
+
+TEST_F(ReferenceAnalysisTest, NearlyEqualWhiteAndBlackAskWhetherToContinue) {
+  MarkPainted(rkWhite, kWhiteRect, TRGBPixel{200, 200, 200});
+  MarkPainted(rkBlack, kBlackRect, TRGBPixel{190, 20, 20});
+
+  EXPECT_FALSE(Analyse());
+  ASSERT_EQ(channel_.Boxes().size(), 1u);
+  const auto& box = channel_.Boxes()[0];
+  EXPECT_EQ(box.text, kMsgCongruentReferences);
+  EXPECT_EQ(box.caption, "Warning");
+  EXPECT_EQ(box.flags, MB_YESNO | MB_ICONWARNING);
+  EXPECT_FALSE(channel_.BusyWhileAsked[0]);
+  EXPECT_TRUE(sink_.Busy);
+  EXPECT_TRUE(params_.Luts.empty());
+  EXPECT_EQ(backgroundAsked_, 0);
+}
+
+TEST_F(ReferenceAnalysisTest, YesToTheCongruenceQuestionGoesOn) {
+  MarkPainted(rkWhite, kWhiteRect, TRGBPixel{200, 200, 200});
+  MarkPainted(rkBlack, kBlackRect, TRGBPixel{190, 20, 20});
+  channel_.QueueAnswer(IDYES);
+  backgroundAnswer_ = IDNO;
+
+  EXPECT_TRUE(Analyse());
+  EXPECT_EQ(params_.Luts.size(), 1u);
+}
+
+TEST_F(ReferenceAnalysisTest, AWhiteRegionWithLevelNoneIsIgnored) {
+  config_.WhiteLevel = 0;
+  MarkPainted(rkWhite, kWhiteRect, TRGBPixel{200, 200, 200});
+  MarkPainted(rkBlack, kBlackRect, TRGBPixel{190, 20, 20});
+  backgroundAnswer_ = IDNO;
+
+  Analyse();
+  EXPECT_TRUE(channel_.Boxes().empty());
+}
+
+TEST_F(ReferenceAnalysisTest, StrongCastOpensTheBackgroundDialogOnRed) {
+  MarkPainted(rkWhite, kWhiteRect, TRGBPixel{250, 240, 100});
+  MarkPainted(rkBlack, kBlackRect, TRGBPixel{10, 10, 10});
+
+  struct Case {
+    int answer;
+    bool succeeds;
+    bool backgroundOn;
+  };
+  for (const Case& c : {Case{IDCANCEL, false, false}, Case{IDNO, true, false},
+                        Case{IDYES, true, true}}) {
+    SCOPED_TRACE(c.answer);
+    params_ = TCorrectionParams{};
+    backgroundAsked_ = 0;
+    backgroundAnswer_ = c.answer;
+    EXPECT_EQ(Analyse(), c.succeeds);
+    EXPECT_EQ(backgroundAsked_, 1);
+    EXPECT_FALSE(busyWhileBackground_);
+    EXPECT_EQ(params_.BackgroundChannel, kBackgroundRed);
+    EXPECT_EQ(params_.BackgroundOn, c.backgroundOn);
+  }
+  EXPECT_TRUE(channel_.Boxes().empty());
+}
+
+TEST_F(ReferenceAnalysisTest, SpecialCorrectionLowersTheWeakChannelOfBlack) {
+  config_.BackgroundLevel = 2.0L;
+  backgroundAnswer_ = IDYES;
+  TRGBPixel black{40, 40, 40};
+  ASSERT_TRUE(CheckBackground(Context(), TRGBPixel{250, 240, 100}, black, params_));
+
+  TFactorTable table;
+  BuildBackgroundTable(250, table, 0.5f);
+  EXPECT_EQ(params_.BackgroundTable, table);
+  const auto lowered = static_cast<std::uint8_t>(RoundHalfEven(table[40] * 40.0L));
+  EXPECT_EQ(black, (TRGBPixel{40, 40, lowered}));
+  EXPECT_LT(lowered, 40);
+}
+
+TEST_F(ReferenceAnalysisTest, EvenSpreadsNeedNoBackgroundCorrection) {
+  TRGBPixel black{10, 10, 10};
+  EXPECT_TRUE(CheckBackground(Context(), TRGBPixel{200, 150, 120}, black, params_));
+  EXPECT_EQ(backgroundAsked_, 0);
+  EXPECT_FALSE(params_.BackgroundOn);
+  EXPECT_EQ(params_.BackgroundChannel, kBackgroundRed);
+}
+
+TEST_F(ReferenceAnalysisTest, SheetModeWithContrastMakesTheMeasuredWhitePure) {
+  config_.BlackLevel = 0;
+  const TRGBPixel white{240, 250, 230};
+  MarkPainted(rkWhite, kWhiteRect, white);
+
+  ASSERT_TRUE(Analyse());
+  ASSERT_EQ(params_.Luts.size(), 1u);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(LutAt(params_.Luts[0], k, ChannelOf(white, k)), 255);
+  const TEndPoints pair = MakeWhitePair(white, document_.WhitePoint, true, true);
+  EXPECT_EQ(pair.Target, (TLevels{255, 255, 255}));
+  EXPECT_EQ(pair.Source, (TLevels{240, 250, 230}));
+}
+
+TEST_F(ReferenceAnalysisTest, WithoutSheetOnlyTheChannelFactorsMoveTheWhitePoint) {
+  // Measured white (200, 100, 100): blue is twice as strong as the others.
+  const TEndPoints pair =
+      MakeWhitePair(TRGBPixel{200, 100, 100}, TRGBPixel{240, 200, 220}, false, false);
+  EXPECT_EQ(pair.Source, (TLevels{240, 200, 220}));
+  // Blue 240 scaled by one half gives 120; green and red stay; the largest
+  // (220) is lifted to the white point's brightest level 240.
+  EXPECT_EQ(pair.Target, (TLevels{140, 220, 240}));
+}
+
+TEST_F(ReferenceAnalysisTest, PaintModeMapsTheMeasuredBlackToItsDarkestChannel) {
+  const TEndPoints pair = MakeBlackPair(TRGBPixel{30, 40, 50}, TRGBPixel{5, 5, 5}, true, false);
+  EXPECT_EQ(pair.Source, (TLevels{30, 40, 50}));
+  EXPECT_EQ(pair.Target, (TLevels{30, 30, 30}));
+}
+
+TEST_F(ReferenceAnalysisTest, ReferenceGrayStandsForWhiteAboveThirtyPercent) {
+  // White point 255 and black point 0: the limit is Round(76.5) = 76.
+  struct Case {
+    TRGBPixel gray;
+    bool forWhite;
+  };
+  for (const Case& c : {Case{TRGBPixel{50, 60, 77}, true}, Case{TRGBPixel{50, 60, 76}, false}}) {
+    SCOPED_TRACE(c.gray.Red);
+    EXPECT_EQ(GrayStandsForWhite(c.gray, document_.WhitePoint, document_.BlackPoint), c.forWhite);
+  }
+  // White point 210 and black point 10: the limit is 60 + 10 = 70.
+  EXPECT_TRUE(GrayStandsForWhite(TRGBPixel{0, 0, 71}, MakeRGB(210, 0, 0), MakeRGB(0, 0, 10)));
+  EXPECT_FALSE(GrayStandsForWhite(TRGBPixel{0, 0, 70}, MakeRGB(210, 0, 0), MakeRGB(0, 0, 10)));
+}
+
+TEST_F(ReferenceAnalysisTest, BrightGrayReplacesTheWhiteAsASheetWithoutContrast) {
+  config_.WhiteSheet = false;
+  const TRGBPixel gray{60, 80, 100};
+  MarkPainted(rkGray, kGrayRect, gray);
+
+  ASSERT_TRUE(Analyse());
+  ASSERT_EQ(params_.Luts.size(), 1u);
+  // Each channel of the gray goes to its brightest channel, not to 255.
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(LutAt(params_.Luts[0], k, ChannelOf(gray, k)), 100);
+}
+
+TEST_F(ReferenceAnalysisTest, DarkGrayReplacesTheBlackAsPaintWithoutContrast) {
+  config_.WhiteSheet = false;
+  const TRGBPixel gray{50, 60, 76};
+  MarkPainted(rkGray, kGrayRect, gray);
+
+  ASSERT_TRUE(Analyse());
+  ASSERT_EQ(params_.Luts.size(), 1u);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(LutAt(params_.Luts[0], k, ChannelOf(gray, k)), 50);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(LutAt(params_.Luts[0], k, 255), 255);
+}
+
+TEST_F(ReferenceAnalysisTest, WhiteBlackAndAreasTellThatTheAreasAreIgnored) {
+  MarkPainted(rkWhite, kWhiteRect, TRGBPixel{240, 240, 240});
+  MarkPainted(rkBlack, kBlackRect, TRGBPixel{10, 10, 10});
+  Mark(rkInternalArea, {0, 4, 16, 8});
+
+  ASSERT_TRUE(Analyse());
+  EXPECT_EQ(AskedTexts(), std::vector<std::string>{kMsgWhiteBlackAndAreas});
+  EXPECT_EQ(channel_.Boxes()[0].caption, "Information");
+
+  channel_.Clear();
+  params_ = TCorrectionParams{};
+  params_.UseMask = true;
+  ASSERT_TRUE(Analyse());
+  EXPECT_TRUE(channel_.Boxes().empty()) << "a layer mask is no analysis region";
+}
+
+TEST_F(ReferenceAnalysisTest, AutomaticSearchRunsOnlyForPicturesFromFiles) {
+  // A picture with a blue cast: the search finds it only when Auto is set.
+  NewPicture(16, 8, TRGBPixel{200, 120, 100});
+  Paint({0, 0, 16, 4}, TRGBPixel{60, 20, 15});
+  config_.WhiteSheet = false;
+  config_.BlackPaint = false;
+  TCorrectionParams identity;
+  identity.Luts.push_back(StretchLut(MakeBlackPair(TRGBPixel{}, document_.BlackPoint, false, true),
+                                     MakeWhitePair(TRGBPixel{255, 255, 255}, document_.WhitePoint,
+                                                   false, true)));
+
+  ASSERT_TRUE(Analyse());
+  EXPECT_EQ(params_.Luts, identity.Luts);
+
+  params_ = TCorrectionParams{};
+  params_.Auto = true;
+  ASSERT_TRUE(Analyse());
+  EXPECT_NE(params_.Luts, identity.Luts);
+}
+
+TEST_F(ReferenceAnalysisTest, AutomaticSearchInsideAnAreaFailsOnlyWithoutMemoryForItsMask) {
+  // An internal area restricts the search; without a picture no mask can be
+  // made and the run stops silently.
+  Mark(rkInternalArea, {0, 0, 4, 4});
+  backgroundAnswer_ = IDNO;  // a uniform area has no spread at all
+  params_.Auto = true;
+  ASSERT_TRUE(Analyse());
+
+  TImageDocument empty;
+  empty.Areas.Add(std::make_unique<TRefRegion>(TRefRegion{0, 0, 1, 1, rkInternalArea}));
+  TCorrectionParams params;
+  params.Auto = true;
+  EXPECT_FALSE(AnalyseReferences(MakeOperationContext(empty, config_, &sink_), params));
+  EXPECT_TRUE(channel_.Boxes().empty());
+}
+
+TEST_F(ReferenceAnalysisTest, GammaOtherThanOneAddsTheRatioTable) {
+  config_.Gamma = 1.5f;
+  ASSERT_TRUE(Analyse());
+  EXPECT_TRUE(params_.GammaOn);
+  TFactorTable table;
+  BuildGammaRatioTable(table, 1.5f);
+  EXPECT_EQ(params_.GammaRatio, table);
+}
+
+}  // namespace
+}  // namespace velmora::testing
