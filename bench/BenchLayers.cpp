@@ -32,6 +32,25 @@ std::vector<TColorRange> RangesOfRegion(const TDibImage& image, const TRect& reg
   return ranges;
 }
 
+// Pixels of a window around the sampled region where the mask differs
+// from the plain first-match search over the list as given.
+int FirstMatchMismatches(const TDibImage& picture, const std::vector<TColorRange>& ranges,
+                         const TBitMatrix& mask) {
+  int mismatches = 0;
+  for (int y = 900; y < 1200; ++y)
+    for (int x = 900; x < 1200; ++x) {
+      const std::uint8_t* p = DibRow(picture, y) + 3 * x;
+      bool found = false;
+      for (const TColorRange& range : ranges)
+        if (ColorInRange(range, p[2], p[1], p[0])) {
+          found = true;
+          break;
+        }
+      mismatches += found != MaskBit(mask, x, y);
+    }
+  return mismatches;
+}
+
 constexpr int kMaskWidth = 3872, kMaskHeight = 2592;  // 10 MP
 
 void BM_BuildLayerMask10MP10000Ranges(benchmark::State& state) {
@@ -48,6 +67,7 @@ void BM_BuildLayerMask10MP10000Ranges(benchmark::State& state) {
   for (int y = 0; y < kMaskHeight; ++y)
     for (int x = 0; x < kMaskWidth; ++x) kept += MaskBit(mask, x, y);
   state.counters["kept"] = static_cast<double>(kept);
+  state.counters["mismatches"] = static_cast<double>(FirstMatchMismatches(picture, ranges, mask));
   SetMegapixelRate(state, kMaskWidth * static_cast<double>(kMaskHeight) / 1e6);
   FreeBitMatrix(mask);
   FreeDibImage(picture);

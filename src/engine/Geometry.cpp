@@ -118,6 +118,26 @@ int NearestSource(int v, float scale, int limit) {
   return static_cast<int>(std::min<long double>(s, limit - 1));
 }
 
+// Consecutive result columns that take consecutive source columns, copied
+// with one memcpy each (a whole row when the width is unchanged).
+struct TColumnRun {
+  std::int64_t target;
+  std::int64_t source;
+  std::size_t length;
+};
+
+std::vector<TColumnRun> ColumnRuns(int width, int sourceWidth, float sx, int bytes) {
+  std::vector<TColumnRun> runs;
+  for (int j = 0; j < width; ++j) {
+    const std::int64_t source = static_cast<std::int64_t>(NearestSource(j, sx, sourceWidth)) * bytes;
+    if (!runs.empty() && runs.back().source + static_cast<std::int64_t>(runs.back().length) == source)
+      runs.back().length += bytes;
+    else
+      runs.push_back(TColumnRun{static_cast<std::int64_t>(j) * bytes, source, static_cast<std::size_t>(bytes)});
+  }
+  return runs;
+}
+
 }  // namespace
 
 int RotateImage(const TDibImage& source, TDibImage& dest, int code,
@@ -148,9 +168,7 @@ int ResizeImage(const TDibImage& source, int width, int height, TDibImage& dest,
   const float sx = static_cast<float>(static_cast<long double>(width) / w);
   const float sy = static_cast<float>(static_cast<long double>(height) / h);
   const int bytes = CopiedBytesPerPixel(*source.Header);
-  std::vector<std::int64_t> sourceOffset(static_cast<std::size_t>(width));
-  for (int j = 0; j < width; ++j)
-    sourceOffset[j] = static_cast<std::int64_t>(NearestSource(j, sx, w)) * bytes;
+  const std::vector<TColumnRun> runs = ColumnRuns(width, w, sx, bytes);
   int previousRow = -1;
   for (int i = 0; i < height; ++i) {
     const int sourceRow = NearestSource(i, sy, h);
@@ -159,8 +177,7 @@ int ResizeImage(const TDibImage& source, int width, int height, TDibImage& dest,
       std::memcpy(dst, MemoryRow(dest, i - 1), static_cast<std::size_t>(width) * bytes);
     } else if (bytes != 0) {
       const std::uint8_t* src = MemoryRow(source, sourceRow);
-      for (int j = 0; j < width; ++j)
-        std::memcpy(dst + static_cast<std::int64_t>(j) * bytes, src + sourceOffset[j], bytes);
+      for (const TColumnRun& run : runs) std::memcpy(dst + run.target, src + run.source, run.length);
     }
     previousRow = sourceRow;
     if (!ReportRows(progress, i, i + 1, height, dest)) return kGeometryCancelled;
