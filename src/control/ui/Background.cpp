@@ -1,6 +1,6 @@
 #include "control/ui/Background.h"
 
-#include <QGridLayout>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,13 +40,12 @@ TBackgroundForm::TBackgroundForm(QWidget* parent, TProgramConfiguration& config)
     : QDialog(parent), config_(config) {
   setObjectName("BackgroundForm");
   setWindowTitle("Velmora");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetDialogBorder(this);
   CreateControls();
   ShowLevelInEdit();
   connect(edtBackground_, &QLineEdit::textChanged, this, &TBackgroundForm::edtBackgroundChange);
   connect(udBackground_, &TUpDownArrows::Changed, this, &TBackgroundForm::udBackgroundClick);
-  ConnectExit(edtBackground_, [this] { edtBackgroundExit(); });
+  edtBackground_->installEventFilter(this);
   edtBackgroundChange();
 }
 
@@ -117,6 +116,11 @@ void TBackgroundForm::udBackgroundClick() {
   const long double tenths = config_.BackgroundLevel * 10;
   const long double level = udBackground_->Position() * 0.1L + (tenths - std::trunc(tenths)) * 0.1L;
   edtBackground_->setText(LevelText(ClampLevel(level)));
+}
+
+bool TBackgroundForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edtBackground_ && event->type() == QEvent::FocusOut) edtBackgroundExit();
+  return QDialog::eventFilter(watched, event);
 }
 
 void TBackgroundForm::reject() { done(IDCANCEL); }

@@ -28,6 +28,12 @@ class TBackgroundForm : public QDialog {
   void edtBackgroundExit();
   void udBackgroundClick();
 
+ protected:
+  // The edit's exit (focus leaving it). The form watches the edit itself,
+  // so that the focus moving while the form is destroyed calls no handler
+  // of a form that is already gone.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  public slots:
   // Closing the dialog any other way than with its buttons is Cancel.
   void reject() override;

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
 
 #include "control/ui/FormWidgets.h"
 #include "control/ui/HelpHook.h"
@@ -34,6 +35,16 @@ QComboBox* LevelCombo(const char* name, QWidget* parent) {
 // leave the combo without a selection.
 int LevelIndex(std::uint8_t level) { return std::min<int>(level, kLevelCount - 1); }
 
+// A group box with its controls one under the other.
+QGroupBox* StackedGroup(const char* name, const char* caption,
+                        std::initializer_list<QWidget*> controls) {
+  auto* group = new QGroupBox(caption);
+  group->setObjectName(name);
+  auto* layout = new QVBoxLayout(group);
+  for (QWidget* control : controls) layout->addWidget(control);
+  return group;
+}
+
 void BindCheck(QCheckBox* box, bool& field) {
   QObject::connect(box, &QCheckBox::toggled, box, [&field](bool checked) { field = checked; });
 }
@@ -53,10 +64,6 @@ TColCorParam::TColCorParam(QWidget* parent, TProgramConfiguration& config)
 }
 
 void TColCorParam::CreateControls() {
-  auto* groups = new QHBoxLayout;
-  groups->addWidget(CreateContrastGroup());
-  groups->addWidget(CreateGetGroup());
-
   btPhoto_ = NamedControl<QPushButton>("btPhoto", this, "Photo");
   btPhoto_->setToolTip("Set parameters for photos");
   btHelp_ = NamedControl<QPushButton>("btHelp", this, "Help");
@@ -68,7 +75,7 @@ void TColCorParam::CreateControls() {
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(CreateLevelGroup());
-  layout->addLayout(groups);
+  layout->addWidget(CreateCheckGroups());
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   ConnectHelpKey(this, kColCorParamHelpContext);
@@ -86,24 +93,17 @@ QWidget* TColCorParam::CreateLevelGroup() {
   return group;
 }
 
-QWidget* TColCorParam::CreateContrastGroup() {
-  auto* group = NamedControl<QGroupBox>("gbContrast", this, "Increase Contrast");
-  cb_WhiteHues_ = NamedControl<QCheckBox>("cb_WhiteHues", group, "white hues");
-  cb_BlackHues_ = NamedControl<QCheckBox>("cb_BlackHues", group, "black hues");
-  auto* layout = new QVBoxLayout(group);
-  layout->addWidget(cb_WhiteHues_);
-  layout->addWidget(cb_BlackHues_);
-  return group;
-}
-
-QWidget* TColCorParam::CreateGetGroup() {
-  auto* group = NamedControl<QGroupBox>("gbGet", this, "Get");
-  cb_WhiteSheet_ = NamedControl<QCheckBox>("cb_WhiteSheet", group, "white sheet");
-  cb_BlackPaint_ = NamedControl<QCheckBox>("cb_BlackPaint", group, "black paint");
-  auto* layout = new QVBoxLayout(group);
-  layout->addWidget(cb_WhiteSheet_);
-  layout->addWidget(cb_BlackPaint_);
-  return group;
+QWidget* TColCorParam::CreateCheckGroups() {
+  cb_WhiteHues_ = NamedControl<QCheckBox>("cb_WhiteHues", this, "white hues");
+  cb_BlackHues_ = NamedControl<QCheckBox>("cb_BlackHues", this, "black hues");
+  cb_WhiteSheet_ = NamedControl<QCheckBox>("cb_WhiteSheet", this, "white sheet");
+  cb_BlackPaint_ = NamedControl<QCheckBox>("cb_BlackPaint", this, "black paint");
+  auto* groups = new QWidget(this);
+  auto* layout = new QHBoxLayout(groups);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(StackedGroup("gbContrast", "Increase Contrast", {cb_WhiteHues_, cb_BlackHues_}));
+  layout->addWidget(StackedGroup("gbGet", "Get", {cb_WhiteSheet_, cb_BlackPaint_}));
+  return groups;
 }
 
 void TColCorParam::FormCreate() {

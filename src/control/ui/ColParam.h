@@ -42,8 +42,7 @@ class TColCorParam : public QWidget {
   void FormCreate();
   void CreateControls();
   QWidget* CreateLevelGroup();
-  QWidget* CreateContrastGroup();
-  QWidget* CreateGetGroup();
+  QWidget* CreateCheckGroups();
   void ConnectControls();
 
   TProgramConfiguration& config_;

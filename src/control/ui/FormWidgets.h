@@ -1,9 +1,9 @@
 #pragma once
 // Small pieces every form of the program builds with: controls carrying
-// their component names, and the "exit" of an edit (focus leaving it).
+// their component names, the dialog frame, and F1 for the form's help
+// topic.
 
 #include <QWidget>
-#include <functional>
 #include <utility>
 
 namespace velmora {
@@ -16,8 +16,8 @@ T* NamedControl(const char* name, QWidget* parent, Args&&... args) {
   return control;
 }
 
-// Runs `handler` whenever the keyboard focus leaves `control`.
-void ConnectExit(QWidget* control, std::function<void()> handler);
+// A dialog frame with a caption and only the system menu and close button.
+void SetDialogBorder(QWidget* form);
 
 // F1 anywhere in `form` opens help topic `context`.
 void ConnectHelpKey(QWidget* form, int context);

@@ -1,6 +1,7 @@
 #include "control/ui/Options.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,12 +29,11 @@ TOptionsForm::TOptionsForm(QWidget* parent, TProgramConfiguration& config)
     : QDialog(parent), config_(config) {
   setObjectName("OptionsForm");
   setWindowTitle("Program Options");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  SetDialogBorder(this);
   CreateControls();
   FormCreate();
   connect(edtProgressDelay_, &QLineEdit::textChanged, this, &TOptionsForm::edtProgressDelayChange);
-  ConnectExit(edtProgressDelay_, [this] { edtProgressDelayExit(); });
+  edtProgressDelay_->installEventFilter(this);
   edtProgressDelayChange();
 }
 
@@ -116,6 +116,11 @@ void TOptionsForm::edtProgressDelayChange() {
 
 void TOptionsForm::edtProgressDelayExit() {
   edtProgressDelay_->setText(QString::number(config_.ProgressDelay));
+}
+
+bool TOptionsForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edtProgressDelay_ && event->type() == QEvent::FocusOut) edtProgressDelayExit();
+  return QDialog::eventFilter(watched, event);
 }
 
 void TOptionsForm::btOKClick() {

@@ -32,6 +32,12 @@ class TOptionsForm : public QDialog {
   void btOKClick();
   void btHelpClick();
 
+ protected:
+  // The edit's exit (focus leaving it). The form watches the edit itself,
+  // so that the focus moving while the form is destroyed calls no handler
+  // of a form that is already gone.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void CreateControls();
   QLayout* CreateDelayRow();
