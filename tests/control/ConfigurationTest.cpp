@@ -130,6 +130,8 @@ struct Refusal {
   bool full;
 };
 
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.what; }
+
 class ConfigurationRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(ConfigurationRefusal, GivesTheWholeRecordTheDefaults) {

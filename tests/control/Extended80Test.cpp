@@ -14,6 +14,8 @@ struct Encoding {
   std::uint16_t signExponent;
 };
 
+void PrintTo(const Encoding& e, std::ostream* os) { *os << static_cast<double>(e.value); }
+
 TExtended80Bytes Make(std::uint64_t mantissa, std::uint16_t signExponent) {
   TExtended80Bytes bytes{};
   for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(mantissa >> (8 * i));

@@ -108,6 +108,8 @@ struct BadExample {
   const char* message;
 };
 
+void PrintTo(const BadExample& e, std::ostream* os) { *os << e.name; }
+
 class ShowListRefusal : public ShowListStream,
                         public ::testing::WithParamInterface<BadExample> {};
 

@@ -62,6 +62,8 @@ struct BadStream {
   int keptItems;
 };
 
+void PrintTo(const BadStream& s, std::ostream* os) { *os << s.what; }
+
 class RefColorListBadStream : public ::testing::TestWithParam<BadStream> {};
 
 TEST_P(RefColorListBadStream, FailsWithoutNullItems) {
