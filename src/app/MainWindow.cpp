@@ -13,6 +13,7 @@
 #include "app/MessageBoxChannel.h"
 #include "app/Messages.h"
 #include "control/Configuration.h"
+#include "control/ui/Progress.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
@@ -56,6 +57,9 @@ void TfrmMDIParent::FormCreate() {
   setWindowTitle(kProgramCaption);
   SetConfigurationHooks({[this](TProgramConfiguration& config) { CaptureWindowPlacement(config); },
                          {}});
+
+  progress_ = new TProgressForm(this);
+  progress_->SetBusyHandler([this](bool busy) { busy_ = busy; });
 
   ApplyConfiguration();
   ApplyWindowPlacement();

@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "imaging/DibImage.h"
+#include "imaging/FileProgress.h"
+#include "imaging/Procs.h"
 #include "windows/ToolMode.h"
 
 class QAction;
@@ -31,6 +34,8 @@ namespace velmora {
 struct TProgramConfiguration;
 class HelpViewer;
 class MessageBoxChannel;
+class TfrmMDIChild;
+class TProgressForm;
 class TUpDown;
 
 inline constexpr const char* kProgramCaption = "Velmora 3.72";
@@ -44,6 +49,7 @@ class TfrmMDIParent : public QMainWindow {
 
   QMdiArea* MdiArea() const { return MDIClient_; }
   QMdiSubWindow* ActiveImageWindow() const;
+  TfrmMDIChild* ActiveChild() const;
   int ImageWindowCount() const;
 
   TToolMode ToolMode() const { return toolMode_; }
@@ -61,10 +67,28 @@ class TfrmMDIParent : public QMainWindow {
   void ShowPixelReport(const QString& text);
   QString ToolHint() const;
 
+  // Pictures and their windows.
+  bool OpenImageFile(const QString& fileName);
+  bool SaveImageFile(TfrmMDIChild* window, const QString& fileName);
+  TfrmMDIChild* CreateImageWindow(TDibImage image, const std::string& name,
+                                  TRGBPixel whitePoint, TRGBPixel blackPoint);
+  QString NextNewWindowName();
+  TProgressForm& Progress() { return *progress_; }
+  // Tests answer the file and JPEG dialogs instead of a person.
+  void SetPictureDialogHook(std::function<QString(bool save, int& filterIndex)> hook) {
+    pictureDialogHook_ = std::move(hook);
+  }
+  void SetJpegOptionsHook(std::function<bool(int& quality)> hook) {
+    jpegOptionsHook_ = std::move(hook);
+  }
+
   HelpViewer& Help();
   void ShowHelpContext(int context);
 
  public slots:
+  void mnOpenClick();
+  void mnSaveAsClick();
+  void SaveImageWindowAs(TfrmMDIChild* window);
   // Window commands.
   void mnTileClick();
   void mnCascadeClick();
@@ -132,6 +156,9 @@ class TfrmMDIParent : public QMainWindow {
   void PressReferenceButton(QToolButton* button, TToolMode mode);
   void ToolButtonClicked(QToolButton* button, TToolMode mode);
   void ScheduleEnabling();
+  TFileProgress FileProgress();
+  QString AskPictureFileName(bool save, int& filterIndex);
+  bool AskJpegQuality(int& quality);
 
   // Components, named as in the form.
   QMdiArea* MDIClient_ = nullptr;
@@ -191,6 +218,12 @@ class TfrmMDIParent : public QMainWindow {
   TUpDown* ud_FilterPasses_ = nullptr;
   QCheckBox* cbx_CreateNewImage_ = nullptr;
 
+  TProgressForm* progress_ = nullptr;
+  std::function<QString(bool, int&)> pictureDialogHook_;
+  std::function<bool(int&)> jpegOptionsHook_;
+  int cascadeCounter_ = 0;
+  int newWindowCounter_ = 0;
+  int windowIdCounter_ = 0;
   int screenDpiX_ = 96;
   int screenDpiY_ = 96;
   TToolMode toolMode_ = tmNone;

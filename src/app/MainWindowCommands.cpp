@@ -5,9 +5,11 @@
 
 #include "app/About.h"
 #include "app/HelpViewer.h"
+#include "app/ImageInformation.h"
 #include "app/MainWindow.h"
 #include "app/TipUnit.h"
 #include "control/Configuration.h"
+#include "windows/MDIChild.h"
 
 namespace velmora {
 namespace {
@@ -50,15 +52,24 @@ void TfrmMDIParent::mnCloseAllClick() {
   UpdateEnabling();
 }
 
-void TfrmMDIParent::mnAdustWindowSizeClick() {}
+void TfrmMDIParent::mnAdustWindowSizeClick() {
+  if (TfrmMDIChild* window = ActiveChild()) window->AdjustWindowSize();
+}
 
 void TfrmMDIParent::btNextWindowClick() { MDIClient_->activateNextSubWindow(); }
 
-void TfrmMDIParent::tbZoom1to1Click() {}
+void TfrmMDIParent::tbZoom1to1Click() {
+  if (TfrmMDIChild* window = ActiveChild()) window->SetZoom(1);
+}
 
 void TfrmMDIParent::mnExitClick() { close(); }
 
-void TfrmMDIParent::tbInformationClick() {}
+void TfrmMDIParent::tbInformationClick() {
+  TfrmMDIChild* window = ActiveChild();
+  if (!window || !window->Image().Header) return;
+  TImageInformationForm box(*window->Image().Header, this);
+  box.exec();
+}
 
 void TfrmMDIParent::mnAboutClick() {
   TAboutBox box(this);

@@ -40,8 +40,10 @@ void TfrmMDIParent::CreateMenus() {
   bar->setObjectName("MainMenu");
 
   QMenu* file = AddMenu(bar, "mmnFile", "&File");
-  AddMenuItem(file, "mnOpen", "&Open image...");
+  connect(AddMenuItem(file, "mnOpen", "&Open image..."), &QAction::triggered, this,
+          &TfrmMDIParent::mnOpenClick);
   mnSaveAs_ = AddMenuItem(file, "mnSaveAs", "&Save image as...");
+  connect(mnSaveAs_, &QAction::triggered, this, &TfrmMDIParent::mnSaveAsClick);
   file->addSeparator();
   AddMenuItem(file, "mn_OpenPalette", "Open &collection...");
   AddMenuItem(file, "mn_SavePaletteAs", "Save collection &as...");
@@ -156,6 +158,8 @@ void TfrmMDIParent::CreateToolBar() {
   for (QToolButton* b : {tbZoomIn_, tbZoomOut_, tbCutFragment_, tbInternalArea_, tbExternalArea_})
     toolGroup_->addButton(b);
 
+  connect(tbOpen_, &QToolButton::clicked, this, &TfrmMDIParent::mnOpenClick);
+  connect(tbSaveAs_, &QToolButton::clicked, this, &TfrmMDIParent::mnSaveAsClick);
   connect(tbZoomIn_, &QToolButton::clicked, this, &TfrmMDIParent::tbZoomInClick);
   connect(tbZoomOut_, &QToolButton::clicked, this, &TfrmMDIParent::tbZoomOutClick);
   connect(tbCutFragment_, &QToolButton::clicked, this, &TfrmMDIParent::tbCutFragmentClick);

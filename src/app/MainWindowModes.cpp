@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "app/MainWindow.h"
+#include "windows/MDIChild.h"
 
 namespace velmora {
 namespace {
@@ -19,6 +20,24 @@ const char* const kRegionHint =
     "Click and drag to select a region; click on the label to make a region active.";
 const char* const kAreaHint =
     "Click and drag to select an area; click on the label to make an area active.";
+
+// Resource name of the mode's cursor; empty for the standard arrow.
+const char* CursorFor(TToolMode mode) {
+  switch (mode) {
+    case tmZoomIn: return "ZOOMIN";
+    case tmZoomOut: return "ZOOMOUT";
+    case tmRefWhite: return "CROSSW";
+    case tmRefBlack: return "CROSSB";
+    case tmRefGray: return "CROSSG";
+    case tmSelectRegion: return "CROSSRECT";
+    case tmFromImage: return "FROMIMAGE";
+    case tmInternalArea:
+    case tmExternalArea: return "CROSSA";
+    case tmCutFragment: return "CLIPPERS";
+    case tmNone: break;
+  }
+  return "";
+}
 
 const char* HintFor(TToolMode mode) {
   switch (mode) {
@@ -57,10 +76,11 @@ void TfrmMDIParent::SetToolMode(TToolMode mode) {
   else
     ReleaseToolButtons();
   if (ActiveImageWindow()) {
+    if (*CursorFor(mode))
+      TfrmMDIChild::SetModeCursor(CursorFor(mode));
+    else
+      TfrmMDIChild::SetStdCursor(Qt::ArrowCursor);
     statusHint_->setText(HintFor(mode));
-    // The image windows take the mode's cursor from ToolModeRef.
-    for (QMdiSubWindow* w : MDIClient_->subWindowList())
-      if (w->widget()) w->widget()->update();
   }
 }
 

@@ -14,6 +14,12 @@ namespace velmora::testing {
 class ProgramFolderFixture {
  public:
   explicit ProgramFolderFixture(bool showTechniques = false) {
+    // The program's own files come along: the TIFF module and the help file.
+    const std::filesystem::path program = ProgramFolder();
+    for (const char* file : {"TIFF.DLL", "Qveng.hlp"}) {
+      std::error_code ec;
+      std::filesystem::copy_file(program / file, dir_.Path() / file, ec);
+    }
     OverrideProgramFolder(dir_.Path());
     TProgramConfiguration config;
     SetDefaultConfiguration(config);

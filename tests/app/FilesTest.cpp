@@ -1,0 +1,163 @@
+// Open and Save As through the main window's commands, with the file and
+// JPEG dialogs answered by the test.
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtTest>
+#include <cstring>
+
+#include "ProgramFolderFixture.h"
+#include "app/MainWindow.h"
+#include "control/Configuration.h"
+#include "imaging/Bmp.h"
+#include "platform/UserChannel.h"
+#include "windows/MDIChild.h"
+
+using namespace velmora;
+
+namespace {
+
+// A 24-bit picture with a different colour in every pixel.
+TDibImage MakePicture(int width, int height) {
+  TDibImage image;
+  image.Header = static_cast<TBitmapInfoHeader*>(AllocGlobalBlock(kInfoHeaderSize));
+  std::memset(image.Header, 0, kInfoHeaderSize);
+  *image.Header = {40, width, height, 1, 24, 0, 0, 2835, 2835, 0, 0};
+  AllocateDibSection(image);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = DibRow(image, y) + 3 * x;
+      p[0] = static_cast<std::uint8_t>(x * 7);
+      p[1] = static_cast<std::uint8_t>(y * 11);
+      p[2] = static_cast<std::uint8_t>(x + y);
+    }
+  return image;
+}
+
+bool SamePixels(const TDibImage& a, const TDibImage& b) {
+  const int w = a.Header->biWidth, h = a.Header->biHeight;
+  if (w != b.Header->biWidth || h != b.Header->biHeight) return false;
+  for (int y = 0; y < h; ++y)
+    if (std::memcmp(DibRow(a, y), DibRow(b, y), 3 * static_cast<std::size_t>(w)) != 0)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+class FilesTest : public QObject {
+  Q_OBJECT
+
+  QString Path(const char* name) const {
+    return QString::fromStdString((folder_->Dir() / name).string());
+  }
+
+  // Runs Open with the file dialog answering `name`.
+  bool Open(const QString& name) {
+    const int before = static_cast<int>(window_->MdiArea()->subWindowList().size());
+    window_->SetPictureDialogHook([name](bool, int&) { return name; });
+    window_->mnOpenClick();
+    return window_->MdiArea()->subWindowList().size() > before;
+  }
+
+ private slots:
+  void init() {
+    folder_ = std::make_unique<testing::ProgramFolderFixture>();
+    window_ = new TfrmMDIParent;
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    SetUserChannel(&channel_);
+    channel_.Clear();
+  }
+  void cleanup() {
+    for (auto* sub : window_->MdiArea()->subWindowList())
+      qobject_cast<TfrmMDIChild*>(sub->widget())->SetSaved(true);
+    delete window_;
+    SetUserChannel(nullptr);
+    folder_.reset();
+  }
+
+  void openSaveRoundTripsInEveryFormat() {
+    DibHolder original(MakePicture(37, 21));
+    QCOMPARE(WriteBmpFile((folder_->Dir() / "in.bmp"), original.Get().Header,
+                          original.Get().Bits), 0);
+    QVERIFY(Open(Path("in.bmp")));
+    TfrmMDIChild* child = window_->ActiveChild();
+    QVERIFY(child);
+    QVERIFY(child->Saved());
+    QVERIFY(child->FromFile());
+    QVERIFY(SamePixels(child->Image(), original.Get()));
+    QCOMPARE(ProgramConfig.ImagesFolder, folder_->Dir().Path().string());
+
+    int askedQuality = 0;
+    window_->SetJpegOptionsHook([&](int& quality) {
+      askedQuality = quality;
+      quality = 95;
+      return true;
+    });
+    for (const char* name : {"out.TIF", "out.jpg", "out.bmp"}) {
+      window_->SetPictureDialogHook([&](bool save, int&) {
+        Q_ASSERT(save);
+        return Path(name);
+      });
+      child->SetSaved(false);
+      window_->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->OuterWindow()));
+      window_->mnSaveAsClick();
+      QVERIFY2(child->Saved(), name);
+      QCOMPARE(QString::fromStdString(child->FileName()), Path(name));
+      QVERIFY2(Open(Path(name)), name);
+      if (QString(name).endsWith(".jpg")) continue;  // lossy
+      QVERIFY2(SamePixels(window_->ActiveChild()->Image(), original.Get()), name);
+    }
+    QCOMPARE(askedQuality, 75);  // the stored quality of a fresh start
+    QCOMPARE(ProgramConfig.JpegQuality, 95);
+    QVERIFY(channel_.Boxes().empty());
+  }
+
+  void cancelledJpegOptionsSaveNothing() {
+    DibHolder original(MakePicture(8, 8));
+    WriteBmpFile(folder_->Dir() / "a.bmp", original.Get().Header, original.Get().Bits);
+    QVERIFY(Open(Path("a.bmp")));
+    window_->ActiveChild()->SetSaved(false);
+    window_->SetJpegOptionsHook([](int&) { return false; });
+    window_->SetPictureDialogHook([&](bool, int&) { return Path("b.jpg"); });
+    window_->mnSaveAsClick();
+    QVERIFY(!window_->ActiveChild()->Saved());
+    QVERIFY(!QFile::exists(Path("b.jpg")));
+  }
+
+  void missingFilesAndOtherExtensions() {
+    QVERIFY(!Open(Path("missing.bmp")));
+    QCOMPARE(channel_.Boxes().size(), size_t(1));
+    QCOMPARE(QString::fromStdString(channel_.Boxes()[0].text),
+             QString("File %1 not found.").arg(Path("missing.bmp")));
+    QFile(Path("x.jpeg")).open(QIODevice::WriteOnly);
+    channel_.Clear();
+    QVERIFY(!Open(Path("x.jpeg")));
+    QVERIFY(channel_.Boxes().empty());  // an unknown extension does nothing
+  }
+
+  void windowsCascadeAndNewNamesCount() {
+    // Results go into "New %d" windows while a picture is open.
+    window_->CreateImageWindow(MakePicture(4, 4), "picture", MakeRGB(255, 255, 255),
+                               MakeRGB(0, 0, 0));
+    for (int i = 0; i < 8; ++i)
+      window_->CreateImageWindow(MakePicture(4, 4), window_->NextNewWindowName().toStdString(),
+                                 MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
+    const auto windows = window_->MdiArea()->subWindowList();
+    QCOMPARE(windows.size(), 9);
+    QCOMPARE(windows[1]->pos(), QPoint(22, 22));
+    QCOMPARE(windows[8]->pos(), QPoint(0, 0));  // the ninth starts again at the origin
+    QCOMPARE(QString::fromStdString(qobject_cast<TfrmMDIChild*>(windows[8]->widget())->FileName()),
+             QString("New 7"));
+    QCOMPARE(window_->NextNewWindowName(), QString("New 8"));
+  }
+
+ private:
+  TfrmMDIParent* window_ = nullptr;
+  ScriptedUserChannel channel_;
+  std::unique_ptr<testing::ProgramFolderFixture> folder_;
+};
+
+QTEST_MAIN(FilesTest)
+#include "FilesTest.moc"
