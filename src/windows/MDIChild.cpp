@@ -94,12 +94,7 @@ TfrmMDIChild* TfrmMDIChild::CreateInArea(QMdiArea* area, const TToolMode* toolMo
 void TfrmMDIChild::Place(QPoint position) {
   QWidget* outer = OuterWindow();
   outer->move(position);
-  // The frame is measured while no scroll bar takes room.
-  updatingRanges_ = true;
   if (!outer->isVisible()) outer->show();
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  updatingRanges_ = false;
   const QSize frame = MeasureFrame();
   frameWidth_ = frame.width();
   frameHeight_ = frame.height();
@@ -174,8 +169,9 @@ void TfrmMDIChild::AdjustWindowSize() {
   const int clientHeight = availableHeight < scaledHeight_ + frameHeight_
                                ? availableHeight - frameHeight_
                                : scaledHeight_;
-  outer->setGeometry(outer->x(), outer->y(), clientWidth + frameWidth_,
-                     clientHeight + frameHeight_);
+  // A window pushed past the area's edge keeps no negative client.
+  outer->setGeometry(outer->x(), outer->y(), std::max(0, clientWidth) + frameWidth_,
+                     std::max(0, clientHeight) + frameHeight_);
   UpdateScrollRanges();
 }
 

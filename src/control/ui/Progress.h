@@ -36,7 +36,8 @@ class TProgressForm : public QDialog {
   ~TProgressForm() override;
 
   // Windows disabled while an operation runs (the main window and the
-  // parameters window).
+  // parameters window). The progress window must not be a child of any of
+  // them: a disabled window disables its child windows, Cancel included.
   void SetOwnerWindows(std::vector<QWidget*> windows);
   // Told when an operation starts (true) and ends (false).
   void SetBusyHandler(std::function<void(bool)> handler) { busyHandler_ = std::move(handler); }
