@@ -13,6 +13,10 @@
 #include "app/MessageBoxChannel.h"
 #include "app/Messages.h"
 #include "control/Configuration.h"
+#include "control/BackgroundQuestion.h"
+#include "control/ui/Background.h"
+#include "control/ui/ColParam.h"
+#include "control/ui/HelpHook.h"
 #include "control/ui/Progress.h"
 #include "platform/ProgramFolder.h"
 
@@ -58,10 +62,16 @@ void TfrmMDIParent::FormCreate() {
   SetConfigurationHooks({[this](TProgramConfiguration& config) { CaptureWindowPlacement(config); },
                          {}});
 
+  SetHelpHandler([this](int context) { ShowHelpContext(context); });
+  colCorParam_ = new TColCorParam(this, ProgramConfig);
+  colCorParam_->SetOnPhoto([this] { ResetGamma(); });
   progress_ = new TProgressForm(this);
   progress_->SetBusyHandler([this](bool busy) { busy_ = busy; });
+  progress_->SetOwnerWindows({colCorParam_});
+  SetBackgroundQuestion(BackgroundDialogQuestion(this));
 
   ApplyConfiguration();
+  colCorParam_->ApplyWindowSettings();
   ApplyWindowPlacement();
   SetToolMode(tmNone);
   qApp->installEventFilter(this);
@@ -83,6 +93,7 @@ void TfrmMDIParent::ApplyWindowPlacement() {
 }
 
 void TfrmMDIParent::CaptureWindowPlacement(TProgramConfiguration& config) {
+  colCorParam_->CaptureWindowSettings(config);
   config.MainWindowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
   if (config.MainWindowState == 0) {
     config.MainLeft = x();
@@ -100,6 +111,8 @@ void TfrmMDIParent::FormClose() {
   closed_ = true;
   SaveConfiguration(ProgramConfig);
   SetConfigurationHooks({});
+  SetBackgroundQuestion({});
+  SetHelpHandler({});
   if (help_) help_->close();
 }
 

@@ -36,7 +36,8 @@ class HelpViewer;
 class MessageBoxChannel;
 class TfrmMDIChild;
 class TProgressForm;
-class TUpDown;
+class TUpDownArrows;
+class TColCorParam;
 
 inline constexpr const char* kProgramCaption = "Velmora 3.72";
 
@@ -74,6 +75,7 @@ class TfrmMDIParent : public QMainWindow {
                                   TRGBPixel whitePoint, TRGBPixel blackPoint);
   QString NextNewWindowName();
   TProgressForm& Progress() { return *progress_; }
+  TColCorParam& ColCorParam() { return *colCorParam_; }
   // Tests answer the file and JPEG dialogs instead of a person.
   void SetPictureDialogHook(std::function<QString(bool save, int& filterIndex)> hook) {
     pictureDialogHook_ = std::move(hook);
@@ -110,6 +112,8 @@ class TfrmMDIParent : public QMainWindow {
   void bt_SelectRegionsClick();
   // Boxes.
   void tbInformationClick();
+  void mmnOptionsClick();
+  void bt_ParametersClick();
   // Setting controls.
   void cbx_LayerOperationsChange(int index);
   void edt_GammaChange(const QString& text);
@@ -144,7 +148,7 @@ class TfrmMDIParent : public QMainWindow {
   void CreateLowerPanel();
   void CreateStatusBar();
   void CreateSettingControls(QHBoxLayout* row);
-  void BindIntegerEdit(QLineEdit* edit, TUpDown* upDown, std::function<void(int)> store,
+  void BindIntegerEdit(QLineEdit* edit, TUpDownArrows* upDown, std::function<void(int)> store,
                        std::function<int()> stored);
   void ApplyConfiguration();
   void ApplyWindowPlacement();
@@ -206,19 +210,20 @@ class TfrmMDIParent : public QMainWindow {
   QRadioButton* rb_ColorBrightness_ = nullptr;
   QGroupBox* page_Layer_ = nullptr;
   QLineEdit* edt_LayerRange_ = nullptr;
-  TUpDown* ud_LayerRange_ = nullptr;
+  TUpDownArrows* ud_LayerRange_ = nullptr;
   QGroupBox* ColCorParamPanel_ = nullptr;
   QLineEdit* edt_Gamma_ = nullptr;
-  TUpDown* ud_Gamma_ = nullptr;
+  TUpDownArrows* ud_Gamma_ = nullptr;
   QPushButton* bt_Parameters_ = nullptr;
   QGroupBox* FilterPanel_ = nullptr;
   QLineEdit* edt_FilterRange_ = nullptr;
-  TUpDown* ud_FilterRange_ = nullptr;
+  TUpDownArrows* ud_FilterRange_ = nullptr;
   QLineEdit* edt_FilterPasses_ = nullptr;
-  TUpDown* ud_FilterPasses_ = nullptr;
+  TUpDownArrows* ud_FilterPasses_ = nullptr;
   QCheckBox* cbx_CreateNewImage_ = nullptr;
 
   TProgressForm* progress_ = nullptr;
+  TColCorParam* colCorParam_ = nullptr;
   std::function<QString(bool, int&)> pictureDialogHook_;
   std::function<bool(int&)> jpegOptionsHook_;
   int cascadeCounter_ = 0;

@@ -9,6 +9,8 @@
 #include "app/MainWindow.h"
 #include "app/TipUnit.h"
 #include "control/Configuration.h"
+#include "control/ui/ColParam.h"
+#include "control/ui/Options.h"
 #include "windows/MDIChild.h"
 
 namespace velmora {
@@ -70,6 +72,10 @@ void TfrmMDIParent::tbInformationClick() {
   TImageInformationForm box(*window->Image().Header, this);
   box.exec();
 }
+
+void TfrmMDIParent::mmnOptionsClick() { ShowOptionsDialog(this, ProgramConfig); }
+
+void TfrmMDIParent::bt_ParametersClick() { colCorParam_->setVisible(!colCorParam_->isVisible()); }
 
 void TfrmMDIParent::mnAboutClick() {
   TAboutBox box(this);

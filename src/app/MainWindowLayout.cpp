@@ -51,7 +51,8 @@ void TfrmMDIParent::CreateMenus() {
   mnPrintImage_ = AddMenuItem(file, "mnPrintImage", "&Print image...");
   mnPrintAllImages_ = AddMenuItem(file, "mnPrintAllImages", "P&rint all images...");
   file->addSeparator();
-  AddMenuItem(file, "mmnOptions", "&Options...");
+  connect(AddMenuItem(file, "mmnOptions", "&Options..."), &QAction::triggered, this,
+          &TfrmMDIParent::mmnOptionsClick);
   file->addSeparator();
   connect(AddMenuItem(file, "mnExit", "E&xit"), &QAction::triggered, this,
           &TfrmMDIParent::mnExitClick);

@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -16,8 +15,9 @@
 #include <cmath>
 
 #include "app/MainWindow.h"
-#include "app/UpDown.h"
 #include "control/Configuration.h"
+#include "control/ui/EditNumbers.h"
+#include "control/ui/UpDownArrows.h"
 #include "imaging/Procs.h"
 #include "platform/UserChannel.h"
 
@@ -52,11 +52,11 @@ QLineEdit* SmallEdit(const char* name, int maxLength) {
   return edit;
 }
 
-TUpDown* UpDown(const char* name, int min, int max, QLineEdit* associate) {
-  auto* ud = new TUpDown(Qt::Vertical);
+TUpDownArrows* UpDown(const char* name, int min, int max, QLineEdit* associate) {
+  auto* ud = new TUpDownArrows;
   ud->setObjectName(name);
   ud->SetRange(min, max);
-  ud->Associate(associate);
+  if (associate) ud->Associate(associate);
   return ud;
 }
 
@@ -131,25 +131,23 @@ void TfrmMDIParent::CreateSettingControls(QHBoxLayout* row) {
                   [] { return static_cast<int>(ProgramConfig.FilterPasses); });
   connect(edt_Gamma_, &QLineEdit::textChanged, this, &TfrmMDIParent::edt_GammaChange);
   connect(edt_Gamma_, &QLineEdit::editingFinished, this, &TfrmMDIParent::edt_GammaExit);
-  connect(ud_Gamma_, &TUpDown::Changed, this, &TfrmMDIParent::ud_GammaClick);
+  connect(bt_Parameters_, &QPushButton::clicked, this, &TfrmMDIParent::bt_ParametersClick);
+  connect(ud_Gamma_, &TUpDownArrows::Changed, this, &TfrmMDIParent::ud_GammaClick);
 }
 
 // An integer edit with its up-down: invalid text beeps and keeps the stored
 // value; valid values are clamped to the up-down's range; leaving the edit
 // shows the stored value.
-void TfrmMDIParent::BindIntegerEdit(QLineEdit* edit, TUpDown* upDown,
+void TfrmMDIParent::BindIntegerEdit(QLineEdit* edit, TUpDownArrows* upDown,
                                     std::function<void(int)> store,
                                     std::function<int()> stored) {
   connect(edit, &QLineEdit::textChanged, this, [=](const QString& text) {
-    bool ok = false;
-    int value = text.trimmed().toInt(&ok);
-    if (!ok) {
-      SystemBeep();
-      value = stored();
-    }
+    const std::optional<std::int32_t> typed = ParseEditInteger(text.toStdString());
+    if (!typed) SystemBeep();
+    int value = typed.value_or(stored());
     value = std::clamp(value, upDown->Min(), upDown->Max());
     store(value);
-    upDown->SyncPosition(value);
+    upDown->SetPositionOnly(value);
   });
   connect(edit, &QLineEdit::editingFinished, this,
           [=] { edit->setText(QString::number(stored())); });
@@ -173,22 +171,21 @@ void TfrmMDIParent::cbx_LayerOperationsChange(int index) {
 }
 
 void TfrmMDIParent::edt_GammaChange(const QString& text) {
-  bool ok = false;
-  long double value = QLocale::c().toDouble(text.trimmed(), &ok);
-  if (!ok || !std::isfinite(static_cast<double>(value))) {
+  const std::optional<long double> typed = ParseEditDecimal(text.trimmed().toStdString());
+  if (!typed) {
     SystemBeep();
     edt_GammaExit();
     return;
   }
-  value = std::clamp<long double>(value, kMinGamma, kMaxGamma);
+  const long double value = std::clamp<long double>(*typed, kMinGamma, kMaxGamma);
   ProgramConfig.Gamma = static_cast<float>(value);
-  ud_Gamma_->SyncPosition(static_cast<int>(std::trunc(ProgramConfig.Gamma * 10.0L)));
+  ud_Gamma_->SetPositionOnly(static_cast<int>(std::trunc(ProgramConfig.Gamma * 10.0L)));
 }
 
 // Rewriting the text runs the change handler, which stores the shown value.
 void TfrmMDIParent::edt_GammaExit() {
   edt_Gamma_->setText(GammaText(ProgramConfig.Gamma));
-  ud_Gamma_->SyncPosition(static_cast<int>(std::trunc(ProgramConfig.Gamma * 10.0L)));
+  ud_Gamma_->SetPositionOnly(static_cast<int>(std::trunc(ProgramConfig.Gamma * 10.0L)));
 }
 
 // The arrows change the tenths and keep the hundredths.

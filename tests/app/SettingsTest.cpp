@@ -11,7 +11,7 @@
 
 #include "ProgramFolderFixture.h"
 #include "app/MainWindow.h"
-#include "app/UpDown.h"
+#include "control/ui/UpDownArrows.h"
 #include "platform/UserChannel.h"
 
 using namespace velmora;
@@ -91,7 +91,7 @@ class SettingsTest : public QObject {
     QCOMPARE(ProgramConfig.Gamma, 9.99f);
     Type("edt_Gamma", "1.25");
     QCOMPARE(ProgramConfig.Gamma, 1.25f);
-    Find<TUpDown>("ud_Gamma")->StepUp();
+    Find<TUpDownArrows>("ud_Gamma")->StepUp();
     QCOMPARE(Find<QLineEdit>("edt_Gamma")->text(), QString("1.35"));
     QCOMPARE(ProgramConfig.Gamma, 1.35f);
 
