@@ -13,6 +13,19 @@ namespace {
 
 constexpr std::int32_t kMagicLength = 7;
 
+bool IsCollectionFile(const std::filesystem::directory_entry& entry) {
+  std::error_code ec;
+  return entry.is_regular_file(ec) &&
+         entry.path().extension() == std::string(".") + kCollectionExtension;
+}
+
+bool HoldsCollections(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (IsCollectionFile(entry)) return true;
+  return false;
+}
+
 }  // namespace
 
 TCollectionRead ReadCollectionStream(std::istream& in, TRefColorList& list) {
@@ -52,7 +65,20 @@ std::filesystem::path DefaultCollectionFolder() {
   std::filesystem::path folder = WritableDataFolder() / kCollectionFolderName;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  SeedCollectionFolder(ProgramFolder() / kCollectionFolderName, folder);
   return folder;
+}
+
+void SeedCollectionFolder(const std::filesystem::path& shipped,
+                          const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(shipped, folder, ec) || HoldsCollections(folder)) return;
+  for (const auto& entry : std::filesystem::directory_iterator(shipped, ec)) {
+    if (!IsCollectionFile(entry)) continue;
+    std::error_code copyError;
+    std::filesystem::copy_file(entry.path(), folder / entry.path().filename(),
+                               std::filesystem::copy_options::skip_existing, copyError);
+  }
 }
 
 }  // namespace velmora

@@ -44,7 +44,14 @@ TCollectionWrite WriteCollectionFile(const std::filesystem::path& fileName,
                                      TRefColorList& list);
 
 // Where the collection dialogs open: the folder "Collection" among the
-// files the program writes. Created when missing.
+// files the program writes. Created when missing; a per-user folder that
+// holds no collection yet receives copies of those shipped beside the
+// program, so that a first run of an installed program finds them.
 std::filesystem::path DefaultCollectionFolder();
+
+// Copies the collection files of `shipped` that `folder` lacks, when
+// `folder` is another folder and holds no collection file.
+void SeedCollectionFolder(const std::filesystem::path& shipped,
+                          const std::filesystem::path& folder);
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 // commands with their dialogs, and the load at start and save at exit.
 #include <QFileDialog>
 #include <QScrollBar>
+#include <fstream>
 
 #include "collections/CollectionFile.h"
 #include "collections/CollectionPanel.h"
@@ -12,10 +13,10 @@
 namespace velmora {
 namespace {
 
-std::string Formatted(const char* pattern, const std::string& value) {
-  std::string text = pattern;
-  text.replace(text.find("%s"), 2, value);
-  return text;
+std::string NotFoundMessage(const std::string& fileName) {
+  const std::string pattern = kCollectionNotFound;
+  const std::size_t at = pattern.find("%s");
+  return pattern.substr(0, at) + fileName + pattern.substr(at + 2);
 }
 
 }  // namespace
@@ -29,17 +30,28 @@ void TCollectionPanel::SetCollectionFileName(const std::string& fileName) {
 void TCollectionPanel::LoadCollection(const std::string& fileName) {
   SetCollectionFileName(fileName);
   if (fileName.empty()) return;
-  switch (ReadCollectionFile(fileName, collection_)) {
-    case TCollectionRead::NotFound:
-      SetCollectionFileName(std::string());
-      ShowError(Formatted(kCollectionNotFound, fileName));
-      return;
-    case TCollectionRead::ReadError:
-      SetCollectionFileName(std::string());
-      ShowError(kCollectionReadError);
-      break;
-    case TCollectionRead::Loaded:
-      break;
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in.is_open()) {
+    SetCollectionFileName(std::string());
+    ShowError(NotFoundMessage(fileName));
+    return;
+  }
+  ReadCollection(in);
+}
+
+void TCollectionPanel::LoadCollectionFromStream(std::istream& in) {
+  SetCollectionFileName(std::string());
+  ReadCollection(in);
+}
+
+bool TCollectionPanel::SaveCollectionToStream(std::ostream& out) {
+  return WriteCollectionStream(out, collection_);
+}
+
+void TCollectionPanel::ReadCollection(std::istream& in) {
+  if (ReadCollectionStream(in, collection_) == TCollectionRead::ReadError) {
+    SetCollectionFileName(std::string());
+    ShowError(kCollectionReadError);
   }
   AfterLoad();
 }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <istream>
+#include <ostream>
 #include <string>
 
 #include "model/RefColorList.h"
@@ -55,6 +57,10 @@ class TCollectionPanel : public QWidget {
   // The file operations.
   void LoadCollection(const std::string& fileName);
   bool SaveCollection(const std::string& fileName);
+  // The collection block of recorded examples: magic and colours. Reading
+  // one leaves the collection without a file name.
+  bool SaveCollectionToStream(std::ostream& out);
+  void LoadCollectionFromStream(std::istream& in);
   void mn_OpenPaletteClick();
   void mn_SavePaletteAsClick();
   // Start-up: the collection the settings name, its scroll range and labels.
@@ -101,6 +107,7 @@ class TCollectionPanel : public QWidget {
   void CreateButtonPanel();
   void CreatePopupMenu();
   void SetCollectionFileName(const std::string& fileName);
+  void ReadCollection(std::istream& in);
   void AfterLoad();
   void ScrollTo(int position);
   void ScrollToEnd();

@@ -123,6 +123,25 @@ TEST(CollectionFileTest, AFailedWriteKeepsWhatWasThere) {
     EXPECT_EQ(entry.path().filename(), "busy.col") << "a temporary file was left behind";
 }
 
+TEST(CollectionFolderTest, AnEmptyUserFolderReceivesTheShippedCollections) {
+  TempDir shipped;
+  TempDir user;
+  WriteAllBytes(shipped / "Starter.col", MagicBytes());
+  WriteAllBytes(shipped / "notes.txt", {'x'});
+  SeedCollectionFolder(shipped.Path(), user.Path());
+  EXPECT_EQ(ReadAllBytes(user / "Starter.col"), MagicBytes());
+  EXPECT_FALSE(std::filesystem::exists(user / "notes.txt"));
+}
+
+TEST(CollectionFolderTest, AUserFolderWithCollectionsIsLeftAlone) {
+  TempDir shipped;
+  TempDir user;
+  WriteAllBytes(shipped / "Starter.col", MagicBytes());
+  WriteAllBytes(user / "Mine.col", MagicBytes());
+  SeedCollectionFolder(shipped.Path(), user.Path());
+  EXPECT_FALSE(std::filesystem::exists(user / "Starter.col"));
+}
+
 TEST(StarterCollectionTest, LoadsAndSavesToTheSameBytes) {
   const std::filesystem::path starter = VELMORA_STARTER_COLLECTION;
   TRefColorList list;

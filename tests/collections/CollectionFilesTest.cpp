@@ -1,4 +1,5 @@
 #include <QTest>
+#include <sstream>
 #include <vector>
 
 #include "PanelTestSupport.h"
@@ -159,6 +160,22 @@ class CollectionFilesTest : public QObject {
     panel_->mn_OpenPaletteClick();
     QVERIFY(channel_->Boxes().empty());
     QCOMPARE(panel_->Collection().Count(), 2);
+  }
+
+  void theExampleBlockCarriesTheCollectionWithoutItsName() {
+    panel_->LoadCollection(SavedFile("named.col", 3).string());
+    std::stringstream block;
+    QVERIFY(panel_->SaveCollectionToStream(block));
+    TCollectionPanel other;
+    other.LoadCollection(SavedFile("other.col", 1).string());
+    other.LoadCollectionFromStream(block);
+    QCOMPARE(other.Collection().Count(), 3);
+    QCOMPARE(other.CollectionFileName(), std::string());
+    QCOMPARE(SelectedIndex(other), 0);
+    std::stringstream foreign("not a collection");
+    other.LoadCollectionFromStream(foreign);
+    QCOMPARE(other.Collection().Count(), 0);
+    QCOMPARE(Messages(), QStringList({"Collection file read error."}));
   }
 
   void startUpLoadsTheCollectionTheSettingsName() {
