@@ -1,7 +1,9 @@
 // Opening and saving pictures, and the image windows they live in.
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -32,9 +34,15 @@ class ScopedCursor {
   ~ScopedCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// The remembered folder, or the user's home when it is gone.
+QString StartFolder() {
+  const QString folder = QString::fromStdString(ProgramConfig.ImagesFolder);
+  return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
 QString RunPictureDialog(QWidget* parent, bool save, int& filterIndex) {
-  QFileDialog dialog(parent, save ? "Save image as" : "Open image",
-                     QString::fromStdString(ProgramConfig.ImagesFolder), kPictureFilters);
+  QFileDialog dialog(parent, save ? "Save image as" : "Open image", StartFolder(),
+                     kPictureFilters);
   dialog.setObjectName(save ? "svdlgStorePicture" : "opndlgLoadPicture");
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

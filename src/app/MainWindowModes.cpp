@@ -135,8 +135,9 @@ void TfrmMDIParent::UpdateEnabling() {
   btNextWindow_->setEnabled(ImageWindowCount() > 1);
   mnShowPlayer_->setEnabled(!active);
   mnShowMaker_->setEnabled(!active);
+  const TfrmMDIChild* child = ActiveChild();
   btDeleteAreas_->setEnabled(false);  // enabled once the window has areas
-  cbAuto_->setEnabled(false);         // enabled for pictures read from files
+  cbAuto_->setEnabled(child && child->FromFile());
 }
 
 }  // namespace velmora
