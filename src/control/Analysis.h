@@ -45,6 +45,10 @@ struct TEndPoints {
 bool MatchCollectionColor(const TOperationContext& context, TCorrectionParams& params,
                           TEndPoints black, TEndPoints white);
 
+// A cleared mask of the document's picture size; false when the picture
+// has no rows or memory is short.
+bool AllocPictureMask(const TImageDocument& document, TBitMatrix& mask);
+
 // Sets the bits inside the internal areas (everywhere when there is none)
 // and clears those inside the external areas; other bits stay.
 void BuildAreaMask(const TImageDocument& document, const TBitMatrix& mask);

@@ -63,6 +63,11 @@ void ForEachArea(const TImageDocument& document, TRegionKind kind, Visit visit) 
 
 }  // namespace
 
+bool AllocPictureMask(const TImageDocument& document, TBitMatrix& mask) {
+  mask = TBitMatrix{DocumentImageWidth(document), DocumentImageHeight(document), nullptr};
+  return mask.Width > 0 && mask.Height > 0 && AllocBitMatrix(mask);
+}
+
 void BuildAreaMask(const TImageDocument& document, const TBitMatrix& mask) {
   bool internal = false;
   ForEachArea(document, rkInternalArea, [&](const TRefRegion&) { internal = true; });

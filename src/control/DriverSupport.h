@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "control/Analysis.h"
 #include "control/Dispatch.h"
 #include "control/OperationContext.h"
 #include "engine/Matrix.h"
@@ -54,9 +55,7 @@ class TMaskHolder {
 
   // False, after "Out of memory.", when the rows cannot be allocated.
   bool Allocate(const TImageDocument& document) {
-    Mask.Width = DocumentImageWidth(document);
-    Mask.Height = DocumentImageHeight(document);
-    if (AllocBitMatrix(Mask)) return true;
+    if (AllocPictureMask(document, Mask)) return true;
     ShowError(kMsgOutOfMemory);
     return false;
   }

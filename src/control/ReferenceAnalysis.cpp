@@ -47,9 +47,7 @@ bool SearchExtremes(const TOperationContext& context, TReferences& refs) {
   const std::uint16_t lightCount = SearchCount(context.Config.WhiteLevel, refs.UseAreas);
   TBitMatrix mask;
   if (refs.UseAreas) {
-    mask.Width = DocumentImageWidth(context.Document);
-    mask.Height = DocumentImageHeight(context.Document);
-    if (!AllocBitMatrix(mask)) return false;
+    if (!AllocPictureMask(context.Document, mask)) return false;
     BuildAreaMask(context.Document, mask);
   }
   FindExtremeColors(image, nullptr, mask, refs.MeasuredBlack, refs.MeasuredWhite, true, true,

@@ -216,7 +216,7 @@ TEST_F(ReferenceAnalysisTest, AutomaticSearchRunsOnlyForPicturesFromFiles) {
   EXPECT_NE(params_.Luts, identity.Luts);
 }
 
-TEST_F(ReferenceAnalysisTest, AutomaticSearchInsideAnAreaFailsOnlyWithoutMemoryForItsMask) {
+TEST_F(ReferenceAnalysisTest, AutomaticSearchInAreasStopsSilentlyWithoutAMask) {
   // An internal area restricts the search; without a picture no mask can be
   // made and the run stops silently.
   Mark(rkInternalArea, {0, 0, 4, 4});
