@@ -20,7 +20,8 @@ enum TCorrectionLevel : int { kLevelNone = 0, kSupersoft = 1, kSoft = 2, kMean =
 int LevelOf(std::uint8_t level) { return std::min<int>(level, kDeep); }
 
 std::uint16_t SearchCount(std::uint8_t level, bool useAreas) {
-  return (useAreas ? kAreaSearchCounts : kPictureSearchCounts)[static_cast<std::size_t>(LevelOf(level))];
+  const auto& counts = useAreas ? kAreaSearchCounts : kPictureSearchCounts;
+  return counts[static_cast<std::size_t>(LevelOf(level))];
 }
 
 // What one analysis has found so far.
@@ -56,41 +57,26 @@ bool SearchExtremes(const TOperationContext& context, TReferences& refs) {
   return true;
 }
 
-TRGBPixel MeasureWhite(const TDibImage& image, const TRect& rect, int level) {
+// Measures a reference region by its correction level. `toward` is the end
+// the reference stands for: kLightest for white, kDarkest for black.
+TRGBPixel MeasureReference(const TDibImage& image, const TRect& rect, int level, int toward) {
+  const int away = toward == kLightest ? kDarkest : kLightest;
+  // What the search gives when every pixel is clipped.
+  const TRGBPixel nothing = toward == kLightest ? MakeRGB(0, 0, 0) : MakeRGB(255, 255, 255);
   TRGBPixel color;
   switch (level) {
     case kSupersoft:
-      FindExtremeColor(image, &rect, kLightest, false, color);
+      FindExtremeColor(image, &rect, toward, false, color);
       break;
     case kSoft:
-      FindExtremeColor(image, &rect, kLightest, true, color);
-      if (color == MakeRGB(0, 0, 0)) FindExtremeColor(image, &rect, kLightest, false, color);
+      FindExtremeColor(image, &rect, toward, true, color);
+      if (color == nothing) FindExtremeColor(image, &rect, toward, false, color);
       break;
     case kMean:
       DominantAverageColor(image, &rect, color);
       break;
     default:
-      FindExtremeColor(image, &rect, kDarkest, true, color);
-      break;
-  }
-  return color;
-}
-
-TRGBPixel MeasureBlack(const TDibImage& image, const TRect& rect, int level) {
-  TRGBPixel color;
-  switch (level) {
-    case kSupersoft:
-      FindExtremeColor(image, &rect, kDarkest, false, color);
-      break;
-    case kSoft:
-      FindExtremeColor(image, &rect, kDarkest, true, color);
-      if (color == MakeRGB(255, 255, 255)) FindExtremeColor(image, &rect, kDarkest, false, color);
-      break;
-    case kMean:
-      DominantAverageColor(image, &rect, color);
-      break;
-    default:
-      FindExtremeColor(image, &rect, kLightest, true, color);
+      FindExtremeColor(image, &rect, away, true, color);
       break;
   }
   return color;
@@ -123,8 +109,12 @@ bool MeasureReferences(const TOperationContext& context, const TCorrectionParams
 
   if (search && !SearchExtremes(context, refs)) return false;
   const TDibImage& image = context.Document.Image.Get();
-  if (refs.White) refs.MeasuredWhite = MeasureWhite(image, RegionRect(context, *refs.White), LevelOf(config.WhiteLevel));
-  if (refs.Black) refs.MeasuredBlack = MeasureBlack(image, RegionRect(context, *refs.Black), LevelOf(config.BlackLevel));
+  if (refs.White)
+    refs.MeasuredWhite = MeasureReference(image, RegionRect(context, *refs.White),
+                                          LevelOf(config.WhiteLevel), kLightest);
+  if (refs.Black)
+    refs.MeasuredBlack = MeasureReference(image, RegionRect(context, *refs.Black),
+                                          LevelOf(config.BlackLevel), kDarkest);
   if (refs.Gray) {
     const TRect rect = RegionRect(context, *refs.Gray);
     DominantAverageColor(image, &rect, refs.GrayColor);

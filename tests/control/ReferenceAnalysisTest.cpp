@@ -7,6 +7,7 @@
 #include "control/Analysis.h"
 #include "control/AnalysisMessages.h"
 #include "control/EndPoints.h"
+#include "engine/Analysis.h"
 #include "engine/MathProcs.h"
 
 namespace velmora::testing {
@@ -125,6 +126,60 @@ TEST_F(ReferenceAnalysisTest, SheetModeWithContrastMakesTheMeasuredWhitePure) {
   const TEndPoints pair = MakeWhitePair(white, document_.WhitePoint, true, true);
   EXPECT_EQ(pair.Target, (TLevels{255, 255, 255}));
   EXPECT_EQ(pair.Source, (TLevels{240, 250, 230}));
+}
+
+// The level each channel of a sheet-mode stretch with contrast first takes
+// to 255: the measured white.
+TLevels StretchedWhite(const TChannelLut& lut) {
+  TLevels white{};
+  for (int k = 0; k < 3; ++k) {
+    int level = 0;
+    while (level < 255 && LutAt(lut, k, level) < 255) ++level;
+    white[k] = level;
+  }
+  return white;
+}
+
+TEST_F(ReferenceAnalysisTest, TheWhiteLevelChoosesHowTheWhiteRegionIsMeasured) {
+  config_.BlackLevel = 0;
+  Paint({0, 0, 1, 1}, TRGBPixel{255, 255, 255});
+  Paint({1, 0, 2, 1}, TRGBPixel{230, 220, 210});
+  Paint({0, 1, 1, 2}, TRGBPixel{100, 110, 120});
+  Paint({1, 1, 2, 2}, TRGBPixel{250, 240, 255});
+  Mark(rkWhite, {0, 0, 2, 2});
+  TRGBPixel dominant;
+  const TRect rect{0, 0, 2, 2};
+  DominantAverageColor(document_.Image.Get(), &rect, dominant);
+
+  struct Case {
+    std::uint8_t level;
+    TLevels white;
+  };
+  for (const Case& c : {Case{1, {255, 255, 255}}, Case{2, {230, 220, 210}},
+                        Case{3, LevelsOf(dominant)}, Case{4, {100, 110, 120}}}) {
+    SCOPED_TRACE(int{c.level});
+    config_.WhiteLevel = c.level;
+    params_ = TCorrectionParams{};
+    ASSERT_TRUE(Analyse());
+    EXPECT_EQ(StretchedWhite(params_.Luts.at(0)), c.white);
+  }
+}
+
+TEST_F(ReferenceAnalysisTest, SoftLevelsFallBackToClippedPixels) {
+  config_.BlackLevel = 0;
+  MarkPainted(rkWhite, kWhiteRect, TRGBPixel{255, 255, 255});
+  ASSERT_TRUE(Analyse());
+  EXPECT_EQ(StretchedWhite(params_.Luts.at(0)), (TLevels{255, 255, 255}));
+
+  // An all-black black region measured as white would be congruent with
+  // the white and ask.
+  document_.Regions.ClearItems();
+  config_.BlackLevel = 2;
+  config_.WhiteLevel = 0;
+  MarkPainted(rkBlack, kBlackRect, TRGBPixel{0, 0, 0});
+  params_ = TCorrectionParams{};
+  EXPECT_TRUE(Analyse());
+  EXPECT_TRUE(channel_.Boxes().empty());
 }
 
 TEST_F(ReferenceAnalysisTest, WithoutSheetOnlyTheChannelFactorsMoveTheWhitePoint) {
