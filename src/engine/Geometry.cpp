@@ -65,29 +65,51 @@ inline void CopyPixel(std::uint8_t* dst, const std::uint8_t* src) {
   std::memcpy(dst, src, kBytes);
 }
 
+// Copies `count` pixels, one per source row, from `src` (stepping by
+// `step` bytes) into consecutive pixels at `dst`. For 3-byte pixels all but
+// the last are moved as 4-byte words: the extra byte written is the next
+// pixel's first, written again right after; the extra byte read lies in
+// the same row when the column is not the last (`wideRead`).
+template <int kBytes>
+inline void CopyColumn(std::uint8_t* dst, const std::uint8_t* src, std::int64_t step, int count,
+                       bool wideRead) {
+  if constexpr (kBytes == 3) {
+    if (wideRead) {
+      for (int k = 0; k + 1 < count; ++k, src += step, dst += 3) {
+        std::uint32_t word;
+        std::memcpy(&word, src, 4);
+        std::memcpy(dst, &word, 4);
+      }
+      if (count > 0) CopyPixel<3>(dst, src);
+      return;
+    }
+  }
+  for (int k = 0; k < count; ++k, src += step, dst += kBytes) CopyPixel<kBytes>(dst, src);
+}
+
 // Source memory rows [i0, i1) turned by a quarter: (j, i) goes to
 // (i, W-1-j) for 90 degrees and to (H-1-i, j) for 270 degrees. The band is
 // walked in square tiles so that the rows read and the rows written both
-// stay in cache while a tile is copied.
+// stay in cache while a tile is copied; every target row is written left
+// to right.
 template <int kBytes>
 void TurnBand(const TDibImage& source, const TDibImage& dest, int i0, int i1, bool clockwise) {
   constexpr int kTile = 32;
   const int w = source.Header->biWidth;
   const int h = source.Header->biHeight;
   const std::int64_t sourceStride = DibImageRowStride(*source.Header);
-  const std::uint8_t* band = MemoryRow(source, i0);
+  // Clockwise, target columns i0..i1-1 come from rows i0 upward; otherwise
+  // target columns h-i1..h-i0-1 come from rows i1-1 downward.
+  const int firstColumn = clockwise ? i0 : h - i1;
+  const std::uint8_t* firstRow = MemoryRow(source, clockwise ? i0 : i1 - 1);
+  const std::int64_t step = clockwise ? sourceStride : -sourceStride;
   for (int j0 = 0; j0 < w; j0 += kTile) {
     const int j1 = std::min(j0 + kTile, w);
     for (int j = j0; j < j1; ++j) {
       std::uint8_t* target = MemoryRow(dest, clockwise ? w - 1 - j : j);
-      const std::uint8_t* src = band + static_cast<std::int64_t>(j) * kBytes;
-      if (clockwise) {
-        std::uint8_t* dst = target + static_cast<std::int64_t>(i0) * kBytes;
-        for (int i = i0; i < i1; ++i, src += sourceStride, dst += kBytes) CopyPixel<kBytes>(dst, src);
-      } else {
-        std::uint8_t* dst = target + static_cast<std::int64_t>(h - 1 - i0) * kBytes;
-        for (int i = i0; i < i1; ++i, src += sourceStride, dst -= kBytes) CopyPixel<kBytes>(dst, src);
-      }
+      CopyColumn<kBytes>(target + static_cast<std::int64_t>(firstColumn) * kBytes,
+                         firstRow + static_cast<std::int64_t>(j) * kBytes, step, i1 - i0,
+                         j + 1 < w);
     }
   }
 }

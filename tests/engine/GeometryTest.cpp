@@ -58,16 +58,23 @@ TEST(RotateImage, QuarterTurnsMapPicturePixels) {
 }
 
 TEST(RotateImage, TurnsCancelOut) {
-  DibHolder source = RandomPicture(37, 21, 3);  // several bands and odd widths
-  DibHolder half = Rotated(source.Get(), kRotate180);
-  DibHolder back = Rotated(half.Get(), kRotate180);
-  EXPECT_EQ(AllPixels(back.Get()), AllPixels(source.Get()));
-  DibHolder quarter = Rotated(source.Get(), kRotate90);
-  DibHolder undone = Rotated(quarter.Get(), kRotate270);
-  EXPECT_EQ(AllPixels(undone.Get()), AllPixels(source.Get()));
-  for (int y = 0; y < 21; ++y)
-    for (int x = 0; x < 37; ++x)
-      ASSERT_EQ(GetPixel(quarter.Get(), 20 - y, x), GetPixel(source.Get(), x, y));
+  // Several bands of rows and tiles of columns; a width of 36 leaves no row
+  // padding, 37 leaves some.
+  for (int width : {36, 37}) {
+    DibHolder source = RandomPicture(width, 70, 3);
+    DibHolder half = Rotated(source.Get(), kRotate180);
+    DibHolder back = Rotated(half.Get(), kRotate180);
+    EXPECT_EQ(AllPixels(back.Get()), AllPixels(source.Get()));
+    DibHolder quarter = Rotated(source.Get(), kRotate90);
+    DibHolder undone = Rotated(quarter.Get(), kRotate270);
+    EXPECT_EQ(AllPixels(undone.Get()), AllPixels(source.Get()));
+    DibHolder threeQuarters = Rotated(source.Get(), kRotate270);
+    for (int y = 0; y < 70; ++y)
+      for (int x = 0; x < width; ++x) {
+        ASSERT_EQ(GetPixel(quarter.Get(), 69 - y, x), GetPixel(source.Get(), x, y));
+        ASSERT_EQ(GetPixel(threeQuarters.Get(), y, width - 1 - x), GetPixel(source.Get(), x, y));
+      }
+  }
 }
 
 TEST(RotateImage, EightBitPicturesCarryTheirPalette) {
@@ -89,6 +96,9 @@ TEST(RotateImage, EightBitPicturesCarryTheirPalette) {
   const std::uint8_t* bits = result.Get().Bits;
   EXPECT_EQ((std::vector<int>{bits[0], bits[1], bits[2], bits[4], bits[5], bits[6]}),
             (std::vector<int>{6, 5, 4, 2, 1, 0}));
+  DibHolder turned = Rotated(source.Get(), kRotate90);
+  const std::uint8_t* top = DibRow(turned.Get(), 0);
+  EXPECT_EQ((std::vector<int>{top[0], top[1]}), (std::vector<int>{0, 4}));  // bottom-left, top-left
 }
 
 TEST(ResizeImage, NearestColumnsAndMemoryRows) {
