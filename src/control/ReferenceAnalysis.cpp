@@ -10,8 +10,8 @@
 namespace velmora {
 namespace {
 
-// How many of the lightest (darkest) pixels the automatic search skips, by
-// correction level: fewer inside areas, which hold fewer pixels.
+// Which lightest (darkest) pixel the automatic search takes, by correction
+// level: an earlier one inside areas, which hold fewer pixels.
 constexpr std::array<std::uint16_t, 5> kAreaSearchCounts = {2, 2, 2, 10, 30};
 constexpr std::array<std::uint16_t, 5> kPictureSearchCounts = {2, 5, 5, 50, 100};
 
