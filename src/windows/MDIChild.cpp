@@ -25,6 +25,8 @@
 #include "platform/UserChannel.h"
 #include "windows/Cursors.h"
 #include "windows/DibPixels.h"
+#include "windows/RegionCommands.h"
+#include "windows/RegionTools.h"
 #include "windows/ZoomMath.h"
 #include "windows/ZoomedRender.h"
 
@@ -74,6 +76,8 @@ TfrmMDIChild::TfrmMDIChild(const std::string& fileName, TDibImage image,
   viewport()->setMouseTracking(true);
   viewport()->setCursor(ClassCursor());
   CreateChildMenu();
+  InstallRegionMenuCommands(*this);
+  SetTools(std::make_unique<TRegionTools>());
   LiveWindows().push_back(this);
 }
 
@@ -245,6 +249,9 @@ void TfrmMDIChild::ShowImageRect(TRect imageRect) {
 }
 
 void TfrmMDIChild::ReplaceImage(TDibImage image, const std::string& fileName) {
+  // Regions and areas belong to the picture they were drawn on.
+  document_.Regions.ClearItems();
+  document_.Areas.ClearItems();
   document_.Image.Reset(image);
   LoadImageSize();
   document_.Saved = false;
@@ -428,11 +435,7 @@ void TfrmMDIChild::CreateChildMenu() {
 }
 
 void TfrmMDIChild::pum_ChildMenuPopup() {
-  // The region and area items act on the lists of the drawing tools; with
-  // no list to act on they stay disabled.
-  for (const char* name :
-       {"mn_DeleteActive", "mn_DeleteAll", "mn_DeleteActiveArea", "mn_DeleteAllAreas"})
-    if (QAction* item = pum_ChildMenu_->findChild<QAction*>(name)) item->setEnabled(false);
+  UpdateRegionMenuItems(*this);
 }
 
 }  // namespace velmora
