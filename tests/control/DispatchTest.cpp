@@ -192,6 +192,62 @@ TEST_F(DispatchTest, QuestionsTurnTheBusyFlagOffWhileOpen) {
   EXPECT_TRUE(sink_.Stages.empty());
 }
 
+class LayerDispatchTest : public OperationTest {
+ protected:
+  LayerDispatchTest() {
+    NewPicture(8, 4, kGray);
+    Paint({0, 0, 4, 4}, kRed);
+    Mark(rkColor, {0, 0, 2, 2});
+    config_.CollectionRed = 0;
+    config_.CollectionGreen = 200;
+    config_.CollectionBlue = 0;
+  }
+  static constexpr TRGBPixel kGray{120, 120, 120};
+  static constexpr TRGBPixel kRed{50, 60, 200};
+};
+
+TEST_F(LayerDispatchTest, LayerColourOperationsTouchOnlyTheirSide) {
+  struct Case {
+    int code;
+    const char* caption;
+    TRGBPixel layer;
+    TRGBPixel rest;
+  };
+  const TRGBPixel green = MakeRGB(0, 200, 0);
+  const TRGBPixel white{255, 255, 255};
+  for (const Case& c : {Case{kOpReplaceLayerColor, "Replacing color", green, kGray},
+                        Case{kOpFillLayer, "Filling layer", green, kGray},
+                        Case{kOpTransferLayer, "Transferring layer", kRed, white}}) {
+    SCOPED_TRACE(c.caption);
+    config_.CreateNewWindow = true;
+    const TOperationResult result = RunOperation(&document_, c.code, &sink_, config_);
+    ASSERT_TRUE(result.Succeeded);
+    EXPECT_EQ(GetPixel(result.NewImage.Get(), 3, 3), c.layer);
+    EXPECT_EQ(GetPixel(result.NewImage.Get(), 4, 0), c.rest);
+    EXPECT_EQ(sink_.Stages.back(), (Stage{c.caption, true}));
+  }
+}
+
+TEST_F(LayerDispatchTest, CorrectLayerKeepsPixelsOutsideTheLayerAndItsAreas) {
+  MarkPainted(rkWhite, {6, 0, 8, 2}, TRGBPixel{200, 210, 220});
+  Mark(rkExternalArea, {0, 2, 4, 4});
+  backgroundAnswer_ = IDNO;
+  config_.CollectionRed = 190;  // near the layer's colour: no question
+  config_.CollectionGreen = 70;
+  config_.CollectionBlue = 60;
+  config_.CreateNewWindow = true;
+  const TOperationResult result = RunOperation(&document_, kOpCorrectLayer, &sink_, config_);
+  ASSERT_TRUE(result.Succeeded);
+  EXPECT_TRUE(result.ResetGamma);
+  const TDibImage& out = result.NewImage.Get();
+  EXPECT_NE(GetPixel(out, 1, 1), kRed) << "in the layer";
+  EXPECT_EQ(GetPixel(out, 1, 3), kRed) << "in the external area";
+  EXPECT_EQ(GetPixel(out, 5, 3), kGray) << "outside the layer";
+  EXPECT_EQ(GetPixel(out, 7, 0), (TRGBPixel{200, 210, 220})) << "the white is no layer colour";
+  EXPECT_EQ(sink_.Stages, (std::vector<Stage>{{"Correcting layer", true}}));
+  EXPECT_TRUE(channel_.Boxes().empty()) << "a layer's areas are not analysis areas";
+}
+
 class FilterDispatchTest : public OperationTest {
  protected:
   FilterDispatchTest() {
