@@ -8,7 +8,7 @@
 #include "collections/CollectionPanel.h"
 #include "collections/CollectionText.h"
 #include "collections/ColSelect.h"
-#include "collections/MoveUpDown.h"
+#include "control/ui/UpDownArrows.h"
 #include "collections/PaletteBox.h"
 #include "control/Configuration.h"
 
@@ -47,7 +47,7 @@ void TCollectionPanel::RefreshColorInfo() {
     button->setEnabled(hasSelection);
   mnEditColor_->setEnabled(hasSelection);
   mnDeleteColor_->setEnabled(hasSelection);
-  ud_MoveColor_->SetMax(collection_.Count() - 1);
+  ud_MoveColor_->SetRange(0, collection_.Count() - 1);
   ud_MoveColor_->setEnabled(hasSelection && collection_.Count() > 1);
   if (hasSelection) ud_MoveColor_->SetPosition(collection_.IndexOf(selected));
 }

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "collections/MoveUpDown.h"
+#include "control/ui/UpDownArrows.h"
 #include "collections/PaletteBox.h"
 #include "control/ui/FormWidgets.h"
 
@@ -43,7 +43,8 @@ void TCollectionPanel::CreateControls() {
   PaletteScrollBar_->setToolTip("Scroll colors");
   PaletteScrollBar_->setFixedWidth(PalettePanel_->sizeHint().width());
   PaletteScrollBar_->setPageStep(PaletteBox_->Geometry().CellsPerRow);
-  ud_MoveColor_ = NamedControl<TMoveUpDown>("ud_MoveColor", this);
+  ud_MoveColor_ = new TUpDownArrows(this, Qt::Horizontal);
+  ud_MoveColor_->setObjectName("ud_MoveColor");
   ud_MoveColor_->setToolTip("Move color");
   lblRGB_ = NamedControl<QLabel>("lblRGB", this);
   lblComment_ = NamedControl<QLabel>("lblComment", this);
@@ -69,7 +70,7 @@ void TCollectionPanel::CreateControls() {
   connect(PaletteBox_, &TPaletteBox::LeftButtonDown, this,
           &TCollectionPanel::PaletteBoxMouseDown);
   connect(PaletteBox_, &TPaletteBox::DoubleClicked, this, &TCollectionPanel::PaletteBoxDblClick);
-  connect(ud_MoveColor_, &TMoveUpDown::Changed, this, &TCollectionPanel::ud_MoveColorClick);
+  connect(ud_MoveColor_, &TUpDownArrows::Changed, this, &TCollectionPanel::ud_MoveColorClick);
   connect(bt_Others_, &QPushButton::clicked, this, &TCollectionPanel::bt_OthersClick);
 }
 

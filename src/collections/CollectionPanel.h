@@ -26,7 +26,7 @@ class QScrollBar;
 
 namespace velmora {
 
-class TMoveUpDown;
+class TUpDownArrows;
 class TPaletteBox;
 
 enum class TCollectionDialog { Open, Save };
@@ -123,7 +123,7 @@ class TCollectionPanel : public QWidget {
   QFrame* PalettePanel_ = nullptr;
   TPaletteBox* PaletteBox_ = nullptr;
   QScrollBar* PaletteScrollBar_ = nullptr;
-  TMoveUpDown* ud_MoveColor_ = nullptr;
+  TUpDownArrows* ud_MoveColor_ = nullptr;
   QLabel* lblRGB_ = nullptr;
   QLabel* lblComment_ = nullptr;
   QPushButton* bt_Others_ = nullptr;

@@ -107,7 +107,7 @@ class CollectionPanelTest : public QObject {
     QVERIFY(!Control<QPushButton>(*panel_, "bt_DeletePalette")->isEnabled());
     QVERIFY(!Control<QAction>(*panel_, "mnEditColor")->isEnabled());
     QVERIFY(!Control<QAction>(*panel_, "mnDeleteColor")->isEnabled());
-    QVERIFY(!Control<TMoveUpDown>(*panel_, "ud_MoveColor")->isEnabled());
+    QVERIFY(!Control<TUpDownArrows>(*panel_, "ud_MoveColor")->isEnabled());
     const QImage image = Box(*panel_)->grab().toImage();
     QCOMPARE(image.pixelColor(12, 12), Box(*panel_)->palette().color(QPalette::Window));
   }
@@ -122,7 +122,7 @@ class CollectionPanelTest : public QObject {
   void movingTheSelectedColourToTheStartScrollsBack() {
     AddNumberedColors(*panel_, 8);
     QCOMPARE(panel_->ScrollPosition(), 3);
-    auto* move = Control<TMoveUpDown>(*panel_, "ud_MoveColor");
+    auto* move = Control<TUpDownArrows>(*panel_, "ud_MoveColor");
     QVERIFY(move->isEnabled());
     QCOMPARE(move->Position(), 7);
     move->SetPosition(0);
@@ -137,8 +137,8 @@ class CollectionPanelTest : public QObject {
     AddNumberedColors(*panel_, 8);
     panel_->SaveCollection((folder_->Dir() / "saved.col").string());
     panel_->PaletteBoxMouseDown(0);  // colour 3, the first visible
-    auto* move = Control<TMoveUpDown>(*panel_, "ud_MoveColor");
-    move->StepLeft();
+    auto* move = Control<TUpDownArrows>(*panel_, "ud_MoveColor");
+    move->StepDown();  // the left arrow
     QCOMPARE(SelectedIndex(*panel_), 2);
     QCOMPARE(panel_->ScrollPosition(), 2);
     QVERIFY(!panel_->Modified());

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "collections/CollectionPanel.h"
-#include "collections/MoveUpDown.h"
+#include "control/ui/UpDownArrows.h"
 #include "collections/PaletteBox.h"
 
 namespace velmora::testing {

@@ -3,31 +3,33 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
+#include <QBoxLayout>
 #include <algorithm>
 
 namespace velmora {
 namespace {
 
-QToolButton* ArrowButton(Qt::ArrowType arrow, QWidget* parent) {
+QToolButton* ArrowButton(Qt::ArrowType arrow, QSize size, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setArrowType(arrow);
   button->setAutoRepeat(true);
   button->setFocusPolicy(Qt::NoFocus);
-  button->setFixedSize(17, 11);
+  button->setFixedSize(size);
   return button;
 }
 
 }  // namespace
 
-TUpDownArrows::TUpDownArrows(QWidget* parent) : QWidget(parent) {
-  QToolButton* up = ArrowButton(Qt::UpArrow, this);
-  QToolButton* down = ArrowButton(Qt::DownArrow, this);
-  auto* layout = new QVBoxLayout(this);
+TUpDownArrows::TUpDownArrows(QWidget* parent, Qt::Orientation orientation) : QWidget(parent) {
+  const bool vertical = orientation == Qt::Vertical;
+  const QSize size = vertical ? QSize(17, 11) : QSize(14, 19);
+  QToolButton* up = ArrowButton(vertical ? Qt::UpArrow : Qt::RightArrow, size, this);
+  QToolButton* down = ArrowButton(vertical ? Qt::DownArrow : Qt::LeftArrow, size, this);
+  auto* layout = new QBoxLayout(vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(up);
-  layout->addWidget(down);
+  layout->addWidget(vertical ? up : down);
+  layout->addWidget(vertical ? down : up);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   connect(up, &QToolButton::clicked, this, &TUpDownArrows::StepUp);
   connect(down, &QToolButton::clicked, this, &TUpDownArrows::StepDown);

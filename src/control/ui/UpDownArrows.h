@@ -15,7 +15,9 @@ class TUpDownArrows : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TUpDownArrows(QWidget* parent = nullptr);
+  // Vertical: up above down. Horizontal: left steps down, right steps up.
+  explicit TUpDownArrows(QWidget* parent = nullptr,
+                         Qt::Orientation orientation = Qt::Vertical);
 
   int Min() const { return min_; }
   int Max() const { return max_; }
