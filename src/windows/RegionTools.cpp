@@ -207,9 +207,12 @@ void TRegionTools::UpdateLabelFlags(TfrmMDIChild& window, QPoint client) {
   const bool wasOver = OverRegionLabel || OverAreaLabel;
   OverRegionLabel = overRegion;
   OverAreaLabel = overArea;
-  if (wasOver == (overRegion || overArea)) return;
-  window.viewport()->setCursor(overRegion || overArea ? QCursor(Qt::ArrowCursor)
-                                                      : TfrmMDIChild::ClassCursor());
+  // The class cursor may change under a resting mouse (a new mode), so the
+  // arrow is set again on every move over a label.
+  if (overRegion || overArea)
+    window.viewport()->setCursor(Qt::ArrowCursor);
+  else if (wasOver)
+    window.viewport()->setCursor(TfrmMDIChild::ClassCursor());
 }
 
 void TRegionTools::ActivateByLabel(TfrmMDIChild& window, TRefRegionList& list, QPoint client) {

@@ -103,9 +103,12 @@ class ScreenMirror : public QObject {
     rendering_ = true;
     widget_->render(&painter, pending_.boundingRect().topLeft(), pending_);
     rendering_ = false;
+    painted_ += pending_;
     pending_ = QRegion();
   }
   const QImage& Screen() const { return screen_; }
+  // Everything painted since the mirror was made.
+  const QRegion& Painted() const { return painted_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -118,6 +121,7 @@ class ScreenMirror : public QObject {
   QWidget* widget_;
   QImage screen_;
   QRegion pending_;
+  QRegion painted_;
   bool rendering_ = false;
 };
 
@@ -179,6 +183,33 @@ class RegionToolsTest : public QObject {
     QVERIFY(white.Active);
     QVERIFY(!f.Regions().Items(1)->Active);
     QCOMPARE(RegionLabel(f.Regions(), white), QString("W"));
+  }
+
+  void newRegionRepaintsOnlyItsSurroundings() {
+    WindowFixture f(MakeCoordinatePicture(200, 150));
+    ScreenMirror mirror(f.Viewport());
+    f.mode = tmSelectRegion;
+    f.Press(QPoint(10, 10));
+    f.Move(QPoint(25, 20));
+    mirror.Catch();
+    f.Move(QPoint(40, 30));
+    f.Release(QPoint(40, 30));
+    mirror.Catch();
+    QVERIFY(!mirror.Painted().isEmpty());
+    QVERIFY(QRect(4, 4, 46, 36).contains(mirror.Painted().boundingRect()));
+    QCOMPARE(mirror.Screen().convertToFormat(QImage::Format_RGB32), FullRepaint(f.Viewport()));
+  }
+
+  void replacedWhiteRegionLeavesNoTrace() {
+    WindowFixture f(MakeCoordinatePicture(200, 150), -2);
+    f.mode = tmRefWhite;
+    f.Drag(QPoint(10, 10), QPoint(30, 30));
+    QCoreApplication::processEvents();
+    ScreenMirror mirror(f.Viewport());
+    f.Drag(QPoint(50, 20), QPoint(70, 50));
+    mirror.Catch();
+    QCOMPARE(mirror.Screen().convertToFormat(QImage::Format_RGB32), FullRepaint(f.Viewport()));
+    QVERIFY(!mirror.Painted().contains(QPoint(90, 60)));
   }
 
   void deletingColourRegionRenumbersTheNext() {
