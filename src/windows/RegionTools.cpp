@@ -141,6 +141,7 @@ void TRegionTools::MouseDown(TfrmMDIChild& window, QMouseEvent& event) {
       break;
   }
   const QPoint start = SnapToPixel(window, p);
+  dragScroll_ = QPoint(window.HorzPosition(), window.VertPosition());
   Tool.BeginDrag(window.viewport(), start.x(), start.y());
 }
 
@@ -152,6 +153,7 @@ void TRegionTools::MouseMove(TfrmMDIChild& window, QMouseEvent& event) {
     return;
   }
   if (!Tool.IsDragging()) return;
+  RepaintIfScrolled(window);
   const bool follows = mode == tmZoomIn || mode == tmFromImage || mode == tmCutFragment ||
                        (IsLabelMode(mode) && !OverRegionLabel && !OverAreaLabel &&
                         !CtrlHeld(event));
@@ -165,6 +167,7 @@ void TRegionTools::MouseUp(TfrmMDIChild& window, QMouseEvent& event) {
   Dragging = false;
   // A press on a label or in a mode without a band began no drag.
   if (!Tool.IsDragging()) return;
+  RepaintIfScrolled(window);
   const TToolMode mode = WindowToolMode(window);
   if (IsLabelMode(mode) && (OverRegionLabel || OverAreaLabel)) return;
   if (IsLabelMode(mode) && CtrlHeld(event)) {
@@ -213,6 +216,13 @@ void TRegionTools::UpdateLabelFlags(TfrmMDIChild& window, QPoint client) {
     window.viewport()->setCursor(Qt::ArrowCursor);
   else if (wasOver)
     window.viewport()->setCursor(TfrmMDIChild::ClassCursor());
+}
+
+void TRegionTools::RepaintIfScrolled(TfrmMDIChild& window) {
+  const QPoint scroll(window.HorzPosition(), window.VertPosition());
+  if (scroll == dragScroll_) return;
+  dragScroll_ = scroll;
+  InvalidateWindow(window);
 }
 
 void TRegionTools::ActivateByLabel(TfrmMDIChild& window, TRefRegionList& list, QPoint client) {

@@ -29,12 +29,17 @@ class TRegionTools : public TImageWindowTools {
 
  private:
   void UpdateLabelFlags(TfrmMDIChild& window, QPoint client);
+  // Scrolling moves the band's pixels with the picture, away from where the
+  // band erases them; a scroll during a drag repaints the window.
+  void RepaintIfScrolled(TfrmMDIChild& window);
   void ActivateByLabel(TfrmMDIChild& window, TRefRegionList& list, QPoint client);
   void FinishZoomIn(TfrmMDIChild& window, QPoint client);
   void FinishRegion(TfrmMDIChild& window, TToolMode mode);
   void FinishColorFromImage(TfrmMDIChild& window);
   void FinishArea(TfrmMDIChild& window, TToolMode mode);
   void FinishCutRect(TfrmMDIChild& window);
+
+  QPoint dragScroll_;
 };
 
 // The window's mode; tmNone when it has no mode to read.

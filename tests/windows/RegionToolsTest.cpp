@@ -200,6 +200,43 @@ class RegionToolsTest : public QObject {
     QCOMPARE(mirror.Screen().convertToFormat(QImage::Format_RGB32), FullRepaint(f.Viewport()));
   }
 
+  void wideBandAtFourToOneLeavesNoTrace() {
+    WindowFixture f(MakeCoordinatePicture(100, 80), 4);
+    f.mode = tmSelectRegion;
+    f.Drag(QPoint(20, 20), QPoint(90, 60));
+    f.mode = tmExternalArea;
+    ScreenMirror mirror(f.Viewport());
+    f.Press(QPoint(50, 100));
+    for (const QPoint to : {QPoint(200, 200), QPoint(150, 140), QPoint(230, 120)}) {
+      f.Move(to);
+      mirror.Catch();
+    }
+    QCOMPARE(mirror.Screen().convertToFormat(QImage::Format_RGB32), FullRepaint(f.Viewport()));
+    SaveForLook(mirror.Screen(), "area-band.png");
+    f.Release(QPoint(230, 120));
+    mirror.Catch();
+    QCOMPARE(mirror.Screen().convertToFormat(QImage::Format_RGB32), FullRepaint(f.Viewport()));
+    SaveForLook(mirror.Screen(), "area.png");
+  }
+
+  void scrollDuringDragLeavesNoTrace() {
+    WindowFixture f(MakeCoordinatePicture(300, 300), 4);
+    f.window->SetChildAreaSize(QSize(400, 300));
+    f.window->AdjustWindowSize();
+    QCoreApplication::processEvents();
+    f.mode = tmCutFragment;
+    ScreenMirror mirror(f.Viewport());
+    f.Press(QPoint(20, 20));
+    f.Move(QPoint(100, 90));
+    mirror.Catch();
+    f.window->SetVertPosition(40);
+    mirror.Catch();
+    f.Move(QPoint(120, 100));
+    mirror.Catch();
+    QCOMPARE(mirror.Screen().convertToFormat(QImage::Format_RGB32), FullRepaint(f.Viewport()));
+    f.Release(QPoint(120, 100));
+  }
+
   void replacedWhiteRegionLeavesNoTrace() {
     WindowFixture f(MakeCoordinatePicture(200, 150), -2);
     f.mode = tmRefWhite;
