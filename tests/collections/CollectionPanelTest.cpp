@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "PanelTestSupport.h"
 #include "app/ProgramFolderFixture.h"
@@ -207,6 +208,20 @@ class CollectionPanelTest : public QObject {
     QVERIFY(panel_->grab().save(QString(folder) + "/collection_panel.png"));
     const QImage box = Box(*panel_)->grab().toImage();
     QVERIFY(box.scaled(box.size() * 6).save(QString(folder) + "/palette_box_x6.png"));
+
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->addStretch(1);
+    auto* panel = new TCollectionPanel;
+    column->addWidget(panel);
+    window.resize(420, 140);
+    window.show();
+    AddNumberedColors(*panel, 3);
+    panel->bt_OthersClick();
+    QVERIFY(panel->ButtonPanel()->isVisible());
+    QCOMPARE(panel->ButtonPanel()->parentWidget(), &window);
+    QCOMPARE(panel->ButtonPanel()->geometry().bottom() + 1, panel->geometry().top());
+    QVERIFY(window.grab().save(QString(folder) + "/collection_buttons.png"));
   }
 
  private:
