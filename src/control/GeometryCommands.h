@@ -11,6 +11,7 @@
 
 #include "control/Configuration.h"
 #include "control/ProgressSink.h"
+#include "engine/Geometry.h"
 #include "imaging/DibImage.h"
 #include "imaging/Procs.h"
 #include "model/ImageDocument.h"
@@ -37,8 +38,8 @@ struct TGeometryOutcome {
   bool RepaintSource = false;
 };
 
-// Rotation code 0, 1, 2: 90, 180, 270 degrees clockwise. A null document
-// (no image window active) does nothing. "Out of memory." is shown here;
+// Rotation code kRotate90, kRotate180 or kRotate270 (clockwise). A null
+// document (no image window active) does nothing. "Out of memory." is shown here;
 // Cancel ends silently. Progress, the busy flag and the waiting cursor go
 // through `sink` (may be null).
 TGeometryOutcome RotateCommand(TImageDocument* document, int code, TProgressSink* sink = nullptr,
