@@ -65,7 +65,8 @@ void TfrmMDIParent::FormCreate() {
   SetHelpHandler([this](int context) { ShowHelpContext(context); });
   colCorParam_ = new TColCorParam(this, ProgramConfig);
   colCorParam_->SetOnPhoto([this] { ResetGamma(); });
-  progress_ = new TProgressForm(this);
+  // Not a child of the frame: disabling the frame must not take Cancel along.
+  progress_ = std::make_unique<TProgressForm>();
   progress_->SetBusyHandler([this](bool busy) { busy_ = busy; });
   progress_->SetOwnerWindows({colCorParam_});
   SetBackgroundQuestion(BackgroundDialogQuestion(this));

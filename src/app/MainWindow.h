@@ -222,7 +222,7 @@ class TfrmMDIParent : public QMainWindow {
   TUpDownArrows* ud_FilterPasses_ = nullptr;
   QCheckBox* cbx_CreateNewImage_ = nullptr;
 
-  TProgressForm* progress_ = nullptr;
+  std::unique_ptr<TProgressForm> progress_;
   TColCorParam* colCorParam_ = nullptr;
   std::function<QString(bool, int&)> pictureDialogHook_;
   std::function<bool(int&)> jpegOptionsHook_;
