@@ -12,6 +12,8 @@
 #include "app/HelpViewer.h"
 #include "app/MessageBoxChannel.h"
 #include "app/Messages.h"
+#include "collections/CollectionFile.h"
+#include "collections/CollectionPanel.h"
 #include "control/Configuration.h"
 #include "control/BackgroundQuestion.h"
 #include "control/ui/Background.h"
@@ -24,6 +26,11 @@
 #include <QScreen>
 
 namespace velmora {
+namespace {
+
+constexpr const char* kStarterCollection = "Starter.col";
+
+}  // namespace
 
 TfrmMDIParent::TfrmMDIParent(QWidget* parent)
     : QMainWindow(parent), messages_(std::make_unique<MessageBoxChannel>(this)) {
@@ -57,10 +64,10 @@ void TfrmMDIParent::FormCreate() {
   CreateStatusBar();
 
   LoadConfiguration(ProgramConfig);
-  QDir().mkpath(QString::fromStdString((WritableDataFolder() / "Collection").string()));
+  const std::filesystem::path collectionFolder = DefaultCollectionFolder();
   setWindowTitle(kProgramCaption);
   SetConfigurationHooks({[this](TProgramConfiguration& config) { CaptureWindowPlacement(config); },
-                         {}});
+                         [this] { return palette_->CollectionFileName(); }});
 
   SetHelpHandler([this](int context) { ShowHelpContext(context); });
   colCorParam_ = new TColCorParam(this, ProgramConfig);
@@ -71,6 +78,10 @@ void TfrmMDIParent::FormCreate() {
   progress_->SetOwnerWindows({colCorParam_});
   SetBackgroundQuestion(BackgroundDialogQuestion(this));
 
+  // A first start shows the starter collection that ships with the program.
+  if (ProgramConfig.CollectionFile.empty() && std::filesystem::exists(collectionFolder / kStarterCollection))
+    ProgramConfig.CollectionFile = (collectionFolder / kStarterCollection).string();
+  palette_->LoadStartupCollection();
   ApplyConfiguration();
   colCorParam_->ApplyWindowSettings();
   ApplyWindowPlacement();
@@ -110,6 +121,7 @@ void TfrmMDIParent::closeEvent(QCloseEvent* event) {
 void TfrmMDIParent::FormClose() {
   if (closed_) return;
   closed_ = true;
+  palette_->SaveCollectionAtExit();
   SaveConfiguration(ProgramConfig);
   SetConfigurationHooks({});
   SetBackgroundQuestion({});
@@ -153,6 +165,8 @@ void TfrmMDIParent::customEvent(QEvent* event) {
       ShowTechniquesBox();
       break;
     case kMsgAddColor:
+      palette_->AddColorFromImage(static_cast<std::uint32_t>(message->Argument()));
+      break;
     case kMsgSaveImageWindow:
       break;
   }

@@ -38,6 +38,7 @@ class TfrmMDIChild;
 class TProgressForm;
 class TUpDownArrows;
 class TColCorParam;
+class TCollectionPanel;
 
 inline constexpr const char* kProgramCaption = "Velmora 3.72";
 
@@ -76,6 +77,7 @@ class TfrmMDIParent : public QMainWindow {
   QString NextNewWindowName();
   TProgressForm& Progress() { return *progress_; }
   TColCorParam& ColCorParam() { return *colCorParam_; }
+  TCollectionPanel& Palette() { return *palette_; }
   // Tests answer the file and JPEG dialogs instead of a person.
   void SetPictureDialogHook(std::function<QString(bool save, int& filterIndex)> hook) {
     pictureDialogHook_ = std::move(hook);
@@ -224,6 +226,7 @@ class TfrmMDIParent : public QMainWindow {
 
   std::unique_ptr<TProgressForm> progress_;
   TColCorParam* colCorParam_ = nullptr;
+  TCollectionPanel* palette_ = nullptr;
   std::function<QString(bool, int&)> pictureDialogHook_;
   std::function<bool(int&)> jpegOptionsHook_;
   int cascadeCounter_ = 0;

@@ -9,6 +9,7 @@
 
 #include "app/JPEGOption.h"
 #include "app/MainWindow.h"
+#include "app/Messages.h"
 #include "control/Configuration.h"
 #include "control/ui/Progress.h"
 #include "imaging/PictureFiles.h"
@@ -115,6 +116,9 @@ TfrmMDIChild* TfrmMDIParent::CreateImageWindow(TDibImage image, const std::strin
             ShowPixelReport(QString::asprintf("(%d,%d)   R:%d,G:%d,B:%d", x, y, red, green, blue));
           });
   connect(window, &TfrmMDIChild::SaveRequested, this, &TfrmMDIParent::SaveImageWindowAs);
+  connect(window, &TfrmMDIChild::ColorTaken, this, [this](quint32 color) {
+    QCoreApplication::postEvent(this, new TMainWindowEvent(kMsgAddColor, color));
+  });
   if (MDIClient_->subWindowList().size() == 1) SetToolMode(toolMode_);
   return window;
 }

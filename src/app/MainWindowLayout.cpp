@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "app/MainWindow.h"
+#include "collections/CollectionPanel.h"
 
 namespace velmora {
 namespace {
@@ -45,8 +46,10 @@ void TfrmMDIParent::CreateMenus() {
   mnSaveAs_ = AddMenuItem(file, "mnSaveAs", "&Save image as...");
   connect(mnSaveAs_, &QAction::triggered, this, &TfrmMDIParent::mnSaveAsClick);
   file->addSeparator();
-  AddMenuItem(file, "mn_OpenPalette", "Open &collection...");
-  AddMenuItem(file, "mn_SavePaletteAs", "Save collection &as...");
+  connect(AddMenuItem(file, "mn_OpenPalette", "Open &collection..."), &QAction::triggered, this,
+          [this] { palette_->mn_OpenPaletteClick(); });
+  connect(AddMenuItem(file, "mn_SavePaletteAs", "Save collection &as..."), &QAction::triggered,
+          this, [this] { palette_->mn_SavePaletteAsClick(); });
   file->addSeparator();
   mnPrintImage_ = AddMenuItem(file, "mnPrintImage", "&Print image...");
   mnPrintAllImages_ = AddMenuItem(file, "mnPrintAllImages", "P&rint all images...");
@@ -231,6 +234,13 @@ void TfrmMDIParent::CreateLowerPanel() {
   row->addStretch(1);
   row->addWidget(bt_FromImage_);
   row->addWidget(bt_SelectRegions_);
+  palette_ = new TCollectionPanel;
+  row->addWidget(palette_);
+  palette_->SetButtonPanelAnchor(LowPanel_, bt_FromImage_);
+  connect(palette_, &TCollectionPanel::RegionToolRequested, this, [this] {
+    bt_SelectRegions_->setChecked(true);
+    bt_SelectRegionsClick();
+  });
   row->addWidget(btStart_);
   column->addWidget(LowPanel_);
   setCentralWidget(central);

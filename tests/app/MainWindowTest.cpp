@@ -10,6 +10,8 @@
 #include "ProgramFolderFixture.h"
 #include "app/MainWindow.h"
 #include "app/Messages.h"
+#include "collections/CollectionPanel.h"
+#include "platform/UserChannel.h"
 
 using namespace velmora;
 
@@ -145,6 +147,29 @@ class MainWindowTest : public QObject {
     window_->mnCloseAllClick();
     QCoreApplication::processEvents();
     QCOMPARE(window_->MdiArea()->subWindowList().size(), 0);
+  }
+
+  void colorFromAPictureJoinsTheCollectionAndIsOfferedAtExit() {
+    TCollectionPanel& palette = window_->Palette();
+    const int before = palette.Collection().Count();
+    QCoreApplication::postEvent(window_, new TMainWindowEvent(kMsgAddColor, 0x00332211));
+    QCoreApplication::sendPostedEvents(window_);
+    QCOMPARE(palette.Collection().Count(), before + 1);
+    std::uint8_t r = 0, g = 0, b = 0;
+    std::string name;
+    QVERIFY(palette.Collection().GetSelectedColor(r, g, b, name));
+    QCOMPARE(int(r), 0x11);
+    QCOMPARE(int(g), 0x22);
+    QCOMPARE(int(b), 0x33);
+    QVERIFY(palette.Modified());
+
+    ScriptedUserChannel channel;
+    SetUserChannel(&channel);
+    window_->close();  // answered No: nothing saved, the program still closes
+    SetUserChannel(nullptr);
+    QCOMPARE(channel.Boxes().size(), size_t(1));
+    QCOMPARE(QString::fromStdString(channel.Boxes()[0].text),
+             QString("Collection was modified. Save it?"));
   }
 
   void tileSetsWindowsSideBySide() {
