@@ -22,7 +22,7 @@ class TMainWindowEvent : public QEvent {
       : QEvent(TypeOf(message)), message_(message), argument_(argument), window_(window) {}
 
   static QEvent::Type TypeOf(TMainWindowMessage message) {
-    return static_cast<QEvent::Type>(QEvent::User + message);
+    return static_cast<QEvent::Type>(static_cast<int>(QEvent::User) + static_cast<int>(message));
   }
   static bool Is(const QEvent* event) {
     const int type = event->type();
