@@ -39,6 +39,8 @@ class TProgressForm;
 class TUpDownArrows;
 class TColCorParam;
 class TCollectionPanel;
+class TMainProgressSink;
+struct TGeometryOutcome;
 
 inline constexpr const char* kProgramCaption = "Velmora 3.72";
 
@@ -90,6 +92,14 @@ class TfrmMDIParent : public QMainWindow {
   void ShowHelpContext(int context);
 
  public slots:
+  // Operations.
+  void btStartClick();
+  void mnConvertToGrayClick();
+  void mnRotate90Click();
+  void mnRotate180Click();
+  void mnRotate270Click();
+  void mnImageResizeClick();
+  void mnResolutionClick();
   void mnOpenClick();
   void mnSaveAsClick();
   void SaveImageWindowAs(TfrmMDIChild* window);
@@ -162,6 +172,11 @@ class TfrmMDIParent : public QMainWindow {
   void PressReferenceButton(QToolButton* button, TToolMode mode);
   void ToolButtonClicked(QToolButton* button, TToolMode mode);
   void ScheduleEnabling();
+  TMainProgressSink OperationSink();
+  void RunActiveOperation(int code);
+  void Rotate(int code);
+  void CutFragment();
+  void PlaceGeometryResult(TfrmMDIChild* window, TGeometryOutcome& outcome);
   TFileProgress FileProgress();
   QString AskPictureFileName(bool save, int& filterIndex);
   bool AskJpegQuality(int& quality);

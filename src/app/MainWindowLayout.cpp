@@ -61,14 +61,20 @@ void TfrmMDIParent::CreateMenus() {
           &TfrmMDIParent::mnExitClick);
 
   menuImage_ = AddMenu(bar, "mmnImage", "&Image");
-  AddMenuItem(menuImage_, "mnImageResize", "&Resize...");
-  AddMenuItem(menuImage_, "mnResolution", "R&esolution...");
+  connect(AddMenuItem(menuImage_, "mnImageResize", "&Resize..."), &QAction::triggered, this,
+          &TfrmMDIParent::mnImageResizeClick);
+  connect(AddMenuItem(menuImage_, "mnResolution", "R&esolution..."), &QAction::triggered, this,
+          &TfrmMDIParent::mnResolutionClick);
   QMenu* rotate = menuImage_->addMenu("R&otate (CW)");
   rotate->setObjectName("mnRotate");
-  AddMenuItem(rotate, "mnRotate90", QString::fromUtf8("&90\u00B0"));
-  AddMenuItem(rotate, "mnRotate180", QString::fromUtf8("&180\u00B0"));
-  AddMenuItem(rotate, "mnRotate270", QString::fromUtf8("&270\u00B0"));
-  AddMenuItem(menuImage_, "mnConvertToGray", "&Convert to Grayscale");
+  connect(AddMenuItem(rotate, "mnRotate90", QString::fromUtf8("&90\u00B0")), &QAction::triggered,
+          this, &TfrmMDIParent::mnRotate90Click);
+  connect(AddMenuItem(rotate, "mnRotate180", QString::fromUtf8("&180\u00B0")),
+          &QAction::triggered, this, &TfrmMDIParent::mnRotate180Click);
+  connect(AddMenuItem(rotate, "mnRotate270", QString::fromUtf8("&270\u00B0")),
+          &QAction::triggered, this, &TfrmMDIParent::mnRotate270Click);
+  connect(AddMenuItem(menuImage_, "mnConvertToGray", "&Convert to Grayscale"),
+          &QAction::triggered, this, &TfrmMDIParent::mnConvertToGrayClick);
   menuImage_->addSeparator();
   AddMenuItem(menuImage_, "mnPanorama", "&Panorama...");
 
@@ -229,6 +235,7 @@ void TfrmMDIParent::CreateLowerPanel() {
   btStart_ = new QPushButton("Start");
   btStart_->setObjectName("btStart");
   btStart_->setToolTip("Start processing");
+  connect(btStart_, &QPushButton::clicked, this, &TfrmMDIParent::btStartClick);
 
   CreateSettingControls(row);
   row->addStretch(1);

@@ -137,6 +137,31 @@ class FilesTest : public QObject {
     QVERIFY(channel_.Boxes().empty());  // an unknown extension does nothing
   }
 
+  void startAndGeometryCommandsPlaceTheirResults() {
+    window_->CreateImageWindow(MakePicture(30, 20), "picture", MakeRGB(250, 240, 230),
+                               MakeRGB(5, 6, 7));
+    ProgramConfig.CreateNewWindow = true;
+    ProgramConfig.LayerOperation = 0;
+    window_->btStartClick();
+    QCOMPARE(window_->MdiArea()->subWindowList().size(), 2);
+    TfrmMDIChild* result = window_->ActiveChild();
+    QCOMPARE(QString::fromStdString(result->FileName()), QString("New 0"));
+    QVERIFY(!result->Saved());
+    QVERIFY(!window_->Busy());
+
+    ProgramConfig.CreateNewWindow = false;
+    window_->mnRotate90Click();
+    QCOMPARE(window_->MdiArea()->subWindowList().size(), 2);
+    QCOMPARE(result->Image().Header->biWidth, 20);
+    QCOMPARE(result->Image().Header->biHeight, 30);
+    QCOMPARE(QString::fromStdString(result->FileName()), QString("New 1"));
+
+    window_->mnConvertToGrayClick();
+    const std::uint8_t* p = DibRow(result->Image(), 3) + 3 * 4;
+    QVERIFY(p[0] == p[1] && p[1] == p[2]);
+    QVERIFY(channel_.Boxes().empty());
+  }
+
   void windowsCascadeAndNewNamesCount() {
     // Results go into "New %d" windows while a picture is open.
     window_->CreateImageWindow(MakePicture(4, 4), "picture", MakeRGB(255, 255, 255),

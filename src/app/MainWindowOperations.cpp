@@ -1,0 +1,102 @@
+// Start, the gray conversion and the geometry commands on the active image
+// window; the work itself lives in the processing control.
+
+#include <QAbstractScrollArea>
+
+#include "app/MainProgressSink.h"
+#include "app/MainWindow.h"
+#include "control/Dispatch.h"
+#include "control/GeometryCommands.h"
+#include "control/ui/ImageResolution.h"
+#include "control/ui/ImageSize.h"
+#include "windows/MDIChild.h"
+
+namespace velmora {
+
+TMainProgressSink TfrmMDIParent::OperationSink() {
+  return TMainProgressSink(*progress_, [this](bool busy) { busy_ = busy; });
+}
+
+void TfrmMDIParent::btStartClick() {
+  busy_ = true;
+  if (toolMode_ == tmCutFragment)
+    CutFragment();
+  else
+    RunActiveOperation(ProgramConfig.LayerOperation);
+  busy_ = false;
+}
+
+void TfrmMDIParent::mnConvertToGrayClick() { RunActiveOperation(kOpConvertToGray); }
+
+void TfrmMDIParent::RunActiveOperation(int code) {
+  TfrmMDIChild* window = ActiveChild();
+  if (!window) return;
+  TMainProgressSink sink = OperationSink();
+  TOperationResult result = RunOperation(&window->Document(), code, &sink);
+  busy_ = false;
+  if (!result.Succeeded) return;
+  if (result.ResetGamma) ResetGamma();
+  if (!result.NewImage.Empty())
+    CreateImageWindow(result.NewImage.Release(), NextNewWindowName().toStdString(),
+                      result.WhitePoint, result.BlackPoint);
+  else
+    window->viewport()->update();
+  UpdateEnabling();
+}
+
+// A geometry result: into a new "New %d" window, or in place of the
+// window's picture under the next "New %d" name.
+void TfrmMDIParent::PlaceGeometryResult(TfrmMDIChild* window, TGeometryOutcome& outcome) {
+  if (outcome.RepaintSource) window->viewport()->update();
+  TResultWindows windows{
+      [this] { return NextNewWindowName().toStdString(); },
+      [this](TDibImage image, const std::string& name, TRGBPixel white, TRGBPixel black) {
+        CreateImageWindow(image, name, white, black);
+      },
+      [window](TDibImage image, const std::string& name) { window->ReplaceImage(image, name); }};
+  PlaceResult(window->Document(), outcome, windows);
+  UpdateEnabling();
+}
+
+void TfrmMDIParent::Rotate(int code) {
+  TfrmMDIChild* window = ActiveChild();
+  if (!window) return;
+  TMainProgressSink sink = OperationSink();
+  TGeometryOutcome outcome = RotateCommand(&window->Document(), code, &sink);
+  PlaceGeometryResult(window, outcome);
+}
+
+void TfrmMDIParent::mnRotate90Click() { Rotate(kRotate90); }
+void TfrmMDIParent::mnRotate180Click() { Rotate(kRotate180); }
+void TfrmMDIParent::mnRotate270Click() { Rotate(kRotate270); }
+
+void TfrmMDIParent::mnImageResizeClick() {
+  TfrmMDIChild* window = ActiveChild();
+  if (!window) return;
+  const TBitmapInfoHeader& h = *window->Image().Header;
+  std::int32_t width = 0, height = 0;
+  if (!AskImageSize(this, h.biWidth, h.biHeight, h.biXPelsPerMeter, h.biYPelsPerMeter, width,
+                    height))
+    return;
+  TMainProgressSink sink = OperationSink();
+  TGeometryOutcome outcome = ResizeCommand(&window->Document(), width, height, &sink);
+  PlaceGeometryResult(window, outcome);
+}
+
+void TfrmMDIParent::mnResolutionClick() {
+  TfrmMDIChild* window = ActiveChild();
+  if (!window) return;
+  std::int32_t x = 0, y = 0, newX = 0, newY = 0;
+  ImageResolutionDpi(window->Document(), x, y);
+  if (AskResolution(this, x, y, newX, newY)) SetImageResolutionDpi(&window->Document(), newX, newY);
+}
+
+void TfrmMDIParent::CutFragment() {
+  TfrmMDIChild* window = ActiveChild();
+  if (!window) return;
+  TMainProgressSink sink = OperationSink();
+  TGeometryOutcome outcome = CutCommand(&window->Document(), &sink);
+  PlaceGeometryResult(window, outcome);
+}
+
+}  // namespace velmora
