@@ -169,8 +169,9 @@ void TRegionTools::MouseUp(TfrmMDIChild& window, QMouseEvent& event) {
   if (!Tool.IsDragging()) return;
   RepaintIfScrolled(window);
   const TToolMode mode = WindowToolMode(window);
-  if (IsLabelMode(mode) && (OverRegionLabel || OverAreaLabel)) return;
-  if (IsLabelMode(mode) && CtrlHeld(event)) {
+  // Ctrl abandons the drag; so does a label under the press (a mode changed
+  // during the drag may find one).
+  if (IsLabelMode(mode) && (OverRegionLabel || OverAreaLabel || CtrlHeld(event))) {
     TRect abandoned;
     Tool.EndDrag(abandoned);
     return;
