@@ -1,0 +1,164 @@
+#include "batch/BatchJob.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "batch/BatchChannel.h"
+#include "batch/BatchOutput.h"
+#include "control/Dispatch.h"
+#include "control/GeometryCommands.h"
+#include "imaging/FileProgress.h"
+#include "imaging/PictureFiles.h"
+
+namespace velmora {
+namespace {
+
+inline constexpr const char* kMsgRegionOutside = "%s lies outside the picture";
+
+std::string RectText(const TRect& rect) {
+  return std::to_string(rect.Left) + "," + std::to_string(rect.Top) + "," +
+         std::to_string(rect.Right) + "," + std::to_string(rect.Bottom);
+}
+
+TRect ClipToPicture(const TRect& rect, const TImageDocument& document) {
+  return TRect{std::min(rect.Left, DocumentImageWidth(document)),
+               std::min(rect.Top, DocumentImageHeight(document)),
+               std::min(rect.Right, DocumentImageWidth(document)),
+               std::min(rect.Bottom, DocumentImageHeight(document))};
+}
+
+std::uint32_t RegionColor(const TBatchRegion& region, const TProgramConfiguration& config) {
+  const TRGBPixel color =
+      region.Color.value_or(MakeRGB(config.CollectionRed, config.CollectionGreen,
+                                    config.CollectionBlue));
+  return static_cast<std::uint32_t>(color.Red) | static_cast<std::uint32_t>(color.Green) << 8 |
+         static_cast<std::uint32_t>(color.Blue) << 16;
+}
+
+bool OpenDocument(const std::filesystem::path& input, TImageDocument& document) {
+  TOpenedPicture picture;
+  if (!ReadPictureFile(input, TFileProgress{}, picture)) return false;
+  document.Image.Reset(picture.Image);
+  document.FileName = input.string();
+  document.WhitePoint = picture.WhitePoint;
+  document.BlackPoint = picture.BlackPoint;
+  document.Saved = true;
+  document.FromFile = true;
+  return true;
+}
+
+int ProcessingCode(TBatchOperation operation) {
+  switch (operation) {
+    case TBatchOperation::CorrectImage: return kOpCorrectImage;
+    case TBatchOperation::CorrectLayer: return kOpCorrectLayer;
+    case TBatchOperation::ReplaceColor: return kOpReplaceLayerColor;
+    case TBatchOperation::FillLayer: return kOpFillLayer;
+    case TBatchOperation::TransferLayer: return kOpTransferLayer;
+    case TBatchOperation::Filter: return kOpFilter;
+    case TBatchOperation::Gray: return kOpConvertToGray;
+    default: return -1;
+  }
+}
+
+TGeometryOutcome RunGeometry(const TBatchOptions& options, TImageDocument& document,
+                             TProgressSink* sink, TProgramConfiguration& config) {
+  switch (options.Operation) {
+    case TBatchOperation::Rotate90: return RotateCommand(&document, kRotate90, sink, config);
+    case TBatchOperation::Rotate180: return RotateCommand(&document, kRotate180, sink, config);
+    case TBatchOperation::Rotate270: return RotateCommand(&document, kRotate270, sink, config);
+    case TBatchOperation::Resize:
+      return ResizeCommand(&document, options.ResizeWidth, options.ResizeHeight, sink, config);
+    default:
+      document.CutRect = options.CutRect;
+      return CutCommand(&document, sink, config);
+  }
+}
+
+// Runs the operation; the result is left in `result` (a new picture) or in
+// the document's own picture. False when the program stopped it.
+bool RunJobOperation(const TBatchOptions& options, TImageDocument& document, TProgressSink* sink,
+                     TProgramConfiguration& config, DibHolder& result) {
+  const int code = ProcessingCode(options.Operation);
+  if (code >= 0) {
+    TOperationResult outcome = RunOperation(&document, code, sink, config);
+    result = std::move(outcome.NewImage);
+    return outcome.Succeeded;
+  }
+  TGeometryOutcome outcome = RunGeometry(options, document, sink, config);
+  result = std::move(outcome.NewImage);
+  return outcome.Succeeded;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (auto at = text.find(from); !from.empty() && at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// The writers name the temporary file in their messages; the user knows
+// only the target.
+void NameTargetInReasons(const std::filesystem::path& output, std::vector<std::string>& reasons) {
+  const std::string temporary = ShortFileName(TemporaryResultPath(output));
+  for (std::string& reason : reasons) reason = ReplaceAll(reason, temporary, ShortFileName(output));
+}
+
+}  // namespace
+
+bool MarkRegions(const std::vector<TBatchRegion>& regions, const TProgramConfiguration& config,
+                 TImageDocument& document, std::string& reason) {
+  for (const TBatchRegion& given : regions) {
+    const TRect rect = ClipToPicture(given.Rect, document);
+    if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) {
+      reason = FormatMessage(kMsgRegionOutside, RectText(given.Rect));
+      return false;
+    }
+    auto region = std::make_unique<TRefRegion>();
+    region->Left = rect.Left;
+    region->Top = rect.Top;
+    region->Right = rect.Right;
+    region->Bottom = rect.Bottom;
+    region->Kind = given.Kind;
+    TRect replaced;
+    if (given.Kind == rkInternalArea || given.Kind == rkExternalArea) {
+      document.Areas.Add(std::move(region));
+    } else if (given.Kind == rkColor) {
+      region->Color = RegionColor(given, config);
+      document.Regions.Add(std::move(region));
+    } else {
+      document.Regions.AddReference(std::move(region), replaced);
+    }
+  }
+  return true;
+}
+
+TJobReport RunBatchJob(const TBatchOptions& options, const TProgramConfiguration& startConfig,
+                       const std::filesystem::path& input, const std::filesystem::path& output,
+                       TProgressSink* sink) {
+  TJobReport report;
+  TBatchChannel channel(options.AnswerYes);
+  TProgramConfiguration config = startConfig;
+  {
+    TScopedBatchAnswers answers(channel, options.Background);
+    TImageDocument document;
+    DibHolder result;
+    std::string reason;
+    if (OpenDocument(input, document)) {
+      if (!MarkRegions(options.Regions, config, document, reason)) {
+        channel.AddReason(reason);
+      } else if (RunJobOperation(options, document, sink, config, result)) {
+        const TDibImage& picture = result.Empty() ? document.Image.Get() : result.Get();
+        report.Succeeded =
+            WriteResultFile(output, picture, config.JpegQuality, options.Overwrite, reason);
+        if (!reason.empty()) channel.AddReason(reason);
+      }
+    }
+  }
+  report.Reasons = channel.Reasons();
+  report.Notes = channel.Notes();
+  NameTargetInReasons(output, report.Reasons);
+  if (!report.Succeeded && report.Reasons.empty()) report.Reasons.push_back("stopped");
+  return report;
+}
+
+}  // namespace velmora

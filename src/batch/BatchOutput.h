@@ -1,0 +1,24 @@
+#pragma once
+// Writing a result so that no reader ever sees half a file and an existing
+// file is replaced only when asked: the picture is written under a hidden
+// temporary name in the target's folder and then moved onto the target in
+// one step (refused when the target exists and overwriting is off).
+
+#include <filesystem>
+#include <string>
+
+#include "imaging/DibImage.h"
+
+namespace velmora {
+
+inline constexpr const char* kMsgOutputExists = "%s exists (use --overwrite to replace it)";
+
+// False when nothing was written; the program's message, or the refusal,
+// is in `reason`.
+bool WriteResultFile(const std::filesystem::path& target, const TDibImage& image, int jpegQuality,
+                     bool overwrite, std::string& reason);
+
+// The temporary name used for `target` by this process.
+std::filesystem::path TemporaryResultPath(const std::filesystem::path& target);
+
+}  // namespace velmora

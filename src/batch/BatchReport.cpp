@@ -1,0 +1,77 @@
+#include "batch/BatchReport.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace velmora {
+namespace {
+
+constexpr int kBarWidth = 30;
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string joined;
+  for (const std::string& text : texts) {
+    if (!joined.empty()) joined += " ";
+    joined += text;
+  }
+  std::replace(joined.begin(), joined.end(), '\n', ' ');
+  return joined;
+}
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s", seconds);
+  return text;
+}
+
+}  // namespace
+
+TBatchReport::TBatchReport(std::ostream& log, const TBatchOptions& options, std::size_t total,
+                           bool terminal)
+    : log_(log), options_(options), total_(total), bar_(terminal && !options.Quiet) {}
+
+void TBatchReport::ClearBar() {
+  if (!barShown_) return;
+  log_ << "\r\033[K";
+  barShown_ = false;
+  lastPermille_ = -1;
+}
+
+void TBatchReport::FileDone(const TFileTask& task, const TFileOutcome& outcome) {
+  ++done_;
+  if (!outcome.Succeeded) ++failed_;
+  ClearBar();
+  const std::string counter =
+      "[" + std::to_string(done_) + "/" + std::to_string(total_) + "] ";
+  if (!outcome.Succeeded) {
+    log_ << counter << task.Input.string() << ": failed: " << Joined(outcome.Reasons) << "\n";
+  } else if (!options_.Quiet) {
+    log_ << counter << task.Input.string() << " -> " << task.Output.string() << ": "
+         << BatchOperationName(options_.Operation) << ", " << Seconds(outcome.Seconds) << "\n";
+  }
+  if (!options_.Quiet)
+    for (const std::string& note : outcome.Notes)
+      log_ << "    note: " << Joined({note}) << "\n";
+  log_.flush();
+}
+
+void TBatchReport::Progress(double fraction) {
+  if (!bar_) return;
+  const int permille = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 1000);
+  if (permille == lastPermille_) return;
+  lastPermille_ = permille;
+  const int filled = permille * kBarWidth / 1000;
+  log_ << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+       << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] "
+       << permille / 10 << "% " << done_ << "/" << total_ << " files" << std::flush;
+  barShown_ = true;
+}
+
+void TBatchReport::Finish() {
+  ClearBar();
+  if (failed_ > 0)
+    log_ << failed_ << " of " << total_ << " files failed\n";
+  log_.flush();
+}
+
+}  // namespace velmora

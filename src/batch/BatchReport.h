@@ -1,0 +1,38 @@
+#pragma once
+// What the batch tells the user on standard error: one line per finished
+// file, and while standard error is a terminal a bar that is redrawn in
+// place.
+
+#include <chrono>
+#include <ostream>
+#include <string>
+
+#include "batch/BatchOptions.h"
+#include "batch/BatchRunner.h"
+
+namespace velmora {
+
+class TBatchReport {
+ public:
+  TBatchReport(std::ostream& log, const TBatchOptions& options, std::size_t total, bool terminal);
+
+  void FileDone(const TFileTask& task, const TFileOutcome& outcome);
+  // Redraws the bar with `fraction` of the whole batch done.
+  void Progress(double fraction);
+  // Removes the bar and prints the summary of failures.
+  void Finish();
+
+ private:
+  void ClearBar();
+
+  std::ostream& log_;
+  const TBatchOptions& options_;
+  std::size_t total_;
+  std::size_t done_ = 0;
+  std::size_t failed_ = 0;
+  bool bar_;
+  bool barShown_ = false;
+  int lastPermille_ = -1;
+};
+
+}  // namespace velmora

@@ -1,0 +1,39 @@
+#pragma once
+// Runs the files of a batch, several at once, each in a child process of
+// its own. The user channel, the background answer and the settings record
+// are process-wide in the processing control, so a child per file gives
+// every file exactly the state a fresh desktop session would have, and a
+// file that brings a reader down fails alone.
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "batch/BatchOptions.h"
+#include "control/Configuration.h"
+
+namespace velmora {
+
+struct TFileTask {
+  std::filesystem::path Input;
+  std::filesystem::path Output;
+};
+
+struct TFileOutcome {
+  bool Succeeded = false;
+  std::vector<std::string> Reasons;
+  std::vector<std::string> Notes;
+  double Seconds = 0;
+};
+
+// The tasks of the command line; false (with `error`) when two inputs would
+// write the same output file.
+bool PlanBatch(const TBatchOptions& options, std::vector<TFileTask>& tasks, std::string& error);
+
+// Runs every task, at most `jobs` at a time, reporting on `log`; a live bar
+// when `terminal`. True when every file succeeded.
+bool RunBatch(const TBatchOptions& options, const TProgramConfiguration& config,
+              const std::vector<TFileTask>& tasks, int jobs, std::ostream& log, bool terminal);
+
+}  // namespace velmora

@@ -1,0 +1,230 @@
+// The tool's result files against the processing control of the desktop
+// program run directly on the same document, regions and settings.
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "BatchTestSupport.h"
+#include "control/BackgroundQuestion.h"
+#include "control/Dispatch.h"
+#include "control/GeometryCommands.h"
+
+namespace velmora::testing {
+namespace {
+
+using TReferenceRun = std::function<DibHolder(TImageDocument&, TProgramConfiguration&)>;
+
+struct IdentityCase {
+  const char* Name;
+  std::vector<std::string> Arguments;
+  std::function<void(TImageDocument&, TProgramConfiguration&)> Prepare;
+  TReferenceRun Run;
+};
+
+void Mark(TImageDocument& document, TRegionKind kind, TRect rect, std::uint32_t color = 0) {
+  auto region = std::make_unique<TRefRegion>();
+  region->Left = rect.Left;
+  region->Top = rect.Top;
+  region->Right = rect.Right;
+  region->Bottom = rect.Bottom;
+  region->Kind = kind;
+  region->Color = color;
+  TRect old;
+  if (kind == rkInternalArea || kind == rkExternalArea) document.Areas.Add(std::move(region));
+  else if (kind == rkColor) document.Regions.Add(std::move(region));
+  else document.Regions.AddReference(std::move(region), old);
+}
+
+TReferenceRun Operation(int code) {
+  return [code](TImageDocument& document, TProgramConfiguration& config) {
+    TOperationResult result = RunOperation(&document, code, nullptr, config);
+    if (!result.Succeeded) return DibHolder();
+    if (!result.NewImage.Empty()) return std::move(result.NewImage);
+    return DibHolder(document.Image.Release());
+  };
+}
+
+TReferenceRun Geometry(std::function<TGeometryOutcome(TImageDocument&, TProgramConfiguration&)> run) {
+  return [run](TImageDocument& document, TProgramConfiguration& config) {
+    TGeometryOutcome outcome = run(document, config);
+    return outcome.Succeeded ? std::move(outcome.NewImage) : DibHolder();
+  };
+}
+
+void SetCollectionColor(TProgramConfiguration& config, std::uint8_t r, std::uint8_t g,
+                        std::uint8_t b) {
+  config.CollectionRed = r;
+  config.CollectionGreen = g;
+  config.CollectionBlue = b;
+}
+
+// The 14-byte file header and the 40-byte information header.
+constexpr std::size_t kBmpHeaders = 54;
+
+constexpr std::uint32_t kOrange = 0xC0 | 0x80u << 8 | 0x40u << 16;  // C08040
+
+const std::vector<IdentityCase>& Cases() {
+  static const std::vector<IdentityCase> cases = {
+      {"auto correction", {}, [](TImageDocument&, TProgramConfiguration&) {},
+       Operation(kOpCorrectImage)},
+      {"white, black and gamma",
+       {"--white", "0,0,6,5", "--black", "19,12,24,16", "--gamma", "0.8"},
+       [](TImageDocument& d, TProgramConfiguration& c) {
+         Mark(d, rkWhite, {0, 0, 6, 5});
+         Mark(d, rkBlack, {19, 12, 24, 16});
+         c.Gamma = 0.8f;
+       },
+       Operation(kOpCorrectImage)},
+      {"gray reference, levels and sheet",
+       {"--gray", "3,10,7,14", "--white-level", "mean", "--white-sheet", "off"},
+       [](TImageDocument& d, TProgramConfiguration& c) {
+         Mark(d, rkGray, {3, 10, 7, 14});
+         c.WhiteLevel = 3;
+         c.WhiteSheet = false;
+       },
+       Operation(kOpCorrectImage)},
+      {"areas",
+       {"--internal-area", "2,2,20,14", "--external-area", "8,6,12,10"},
+       [](TImageDocument& d, TProgramConfiguration&) {
+         Mark(d, rkInternalArea, {2, 2, 20, 14});
+         Mark(d, rkExternalArea, {8, 6, 12, 10});
+       },
+       Operation(kOpCorrectImage)},
+      {"collection colour",
+       {"--region", "8,4,12,8:C08040", "--region", "14,2,18,6:406080", "--color", "C08040",
+        "--color-mode", "brightness"},
+       [](TImageDocument& d, TProgramConfiguration& c) {
+         Mark(d, rkColor, {8, 4, 12, 8}, kOrange);
+         Mark(d, rkColor, {14, 2, 18, 6}, 0x40 | 0x60u << 8 | 0x80u << 16);
+         SetCollectionColor(c, 0xC0, 0x80, 0x40);
+         c.ColorMode = 1;
+       },
+       Operation(kOpCorrectImage)},
+      {"correct layer",
+       {"--operation", "correct-layer", "--region", "8,4,12,8", "--color", "C08040",
+        "--layer-range", "30"},
+       [](TImageDocument& d, TProgramConfiguration& c) {
+         SetCollectionColor(c, 0xC0, 0x80, 0x40);
+         Mark(d, rkColor, {8, 4, 12, 8}, kOrange);
+         c.LayerRange = 30;
+       },
+       Operation(kOpCorrectLayer)},
+      {"replace color",
+       {"--operation", "replace-color", "--region", "8,4,12,8", "--color", "C08040"},
+       [](TImageDocument& d, TProgramConfiguration& c) {
+         SetCollectionColor(c, 0xC0, 0x80, 0x40);
+         Mark(d, rkColor, {8, 4, 12, 8}, kOrange);
+       },
+       Operation(kOpReplaceLayerColor)},
+      {"fill layer",
+       {"--operation", "fill-layer", "--region", "8,4,12,8", "--color", "C08040"},
+       [](TImageDocument& d, TProgramConfiguration& c) {
+         SetCollectionColor(c, 0xC0, 0x80, 0x40);
+         Mark(d, rkColor, {8, 4, 12, 8}, kOrange);
+       },
+       Operation(kOpFillLayer)},
+      {"transfer layer",
+       {"--operation", "transfer-layer", "--region", "8,4,12,8", "--color", "C08040"},
+       [](TImageDocument& d, TProgramConfiguration& c) {
+         SetCollectionColor(c, 0xC0, 0x80, 0x40);
+         Mark(d, rkColor, {8, 4, 12, 8}, kOrange);
+       },
+       Operation(kOpTransferLayer)},
+      {"filter",
+       {"--operation", "filter", "--region", "8,4,10,6", "--passes", "2", "--filter-range", "40"},
+       [](TImageDocument& d, TProgramConfiguration& c) {
+         Mark(d, rkColor, {8, 4, 10, 6});
+         c.FilterPasses = 2;
+         c.FilterRange = 40;
+       },
+       Operation(kOpFilter)},
+      {"gray", {"--operation", "gray"}, [](TImageDocument&, TProgramConfiguration&) {},
+       Operation(kOpConvertToGray)},
+      {"rotate90", {"--operation", "rotate90"}, [](TImageDocument&, TProgramConfiguration&) {},
+       Geometry([](TImageDocument& d, TProgramConfiguration& c) {
+         return RotateCommand(&d, kRotate90, nullptr, c);
+       })},
+      {"rotate180", {"--operation", "rotate180"}, [](TImageDocument&, TProgramConfiguration&) {},
+       Geometry([](TImageDocument& d, TProgramConfiguration& c) {
+         return RotateCommand(&d, kRotate180, nullptr, c);
+       })},
+      {"rotate270", {"--operation", "rotate270"}, [](TImageDocument&, TProgramConfiguration&) {},
+       Geometry([](TImageDocument& d, TProgramConfiguration& c) {
+         return RotateCommand(&d, kRotate270, nullptr, c);
+       })},
+      {"resize", {"--operation", "resize=10x7"}, [](TImageDocument&, TProgramConfiguration&) {},
+       Geometry([](TImageDocument& d, TProgramConfiguration& c) {
+         return ResizeCommand(&d, 10, 7, nullptr, c);
+       })},
+      {"cut", {"--operation", "cut=2,3,12,9"},
+       [](TImageDocument& d, TProgramConfiguration&) { d.CutRect = TRect{2, 3, 12, 9}; },
+       Geometry([](TImageDocument& d, TProgramConfiguration& c) { return CutCommand(&d, nullptr, c); })},
+  };
+  return cases;
+}
+
+// What the desktop program does: open the file, mark, run, save as BMP.
+// Only the pixels and headers are compared: new pictures leave their row
+// padding as the allocator gave it, so those bytes are not reproducible.
+std::vector<unsigned char> ReferenceFile(const IdentityCase& test, const std::filesystem::path& input,
+                                         const std::filesystem::path& saved) {
+  ScriptedUserChannel channel;
+  for (int i = 0; i < 4; ++i) channel.QueueAnswer(IDYES);
+  ScopedUserChannel scope(channel);
+  const TBackgroundQuestion previous =
+      SetBackgroundQuestion([](TProgramConfiguration&) { return static_cast<int>(IDNO); });
+  TProgramConfiguration config;
+  SetDefaultConfiguration(config);
+  TImageDocument document;
+  TOpenedPicture picture;
+  EXPECT_TRUE(ReadPictureFile(input, TFileProgress{}, picture));
+  document.Image.Reset(picture.Image);
+  document.WhitePoint = picture.WhitePoint;
+  document.BlackPoint = picture.BlackPoint;
+  document.Saved = true;
+  document.FromFile = true;
+  test.Prepare(document, config);
+  const DibHolder result = test.Run(document, config);
+  SetBackgroundQuestion(previous);
+  EXPECT_FALSE(result.Empty()) << test.Name;
+  if (result.Empty()) return {};
+  EXPECT_TRUE(WritePictureFile(saved, result.Get(), config.JpegQuality, TFileProgress{}));
+  return ReadAllBytes(saved);
+}
+
+TEST(BatchIdentity, ToolResultsEqualTheProcessingControlByteForByte) {
+  TempDir dir;
+  const auto input = dir / "cast.bmp";
+  WriteFixture(input, CastPicture());
+  for (const IdentityCase& test : Cases()) {
+    SCOPED_TRACE(test.Name);
+    const auto output = dir / "tool.bmp";
+    std::filesystem::remove(output);
+    std::vector<std::string> arguments = test.Arguments;
+    for (const char* extra : {"--on-question", "yes", "-o"}) arguments.push_back(extra);
+    arguments.push_back(output.string());
+    arguments.push_back(input.string());
+    const ToolRun run = RunBatchTool(arguments, dir / "log.txt");
+    ASSERT_EQ(run.ExitCode, 0) << run.Log;
+    const std::vector<unsigned char> expected = ReferenceFile(test, input, dir / "reference.bmp");
+    const std::vector<unsigned char> actual = ReadAllBytes(output);
+    ASSERT_GT(expected.size(), kBmpHeaders);
+    ASSERT_EQ(actual.size(), expected.size());
+    // File and information headers byte for byte, then every pixel; the
+    // row padding is left out.
+    EXPECT_TRUE(std::equal(actual.begin(), actual.begin() + kBmpHeaders, expected.begin()));
+    const DibHolder tool = ReadResult(output);
+    const DibHolder reference = ReadResult(dir / "reference.bmp");
+    ASSERT_FALSE(tool.Empty());
+    EXPECT_TRUE(AllPixels(tool.Get()) == AllPixels(reference.Get()));
+    // The operation must have changed something, or the comparison proves little.
+    const DibHolder original = ReadResult(input);
+    if (std::string(test.Name) != "fill layer") {
+      EXPECT_FALSE(AllPixels(tool.Get()) == AllPixels(original.Get()));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmora::testing

@@ -1,0 +1,83 @@
+#pragma once
+// Running the built velmora-batch on fixture files, and reading its results.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "engine/TestPictures.h"
+#include "imaging/PictureFiles.h"
+#include "platform/UserChannel.h"
+
+namespace velmora::testing {
+
+// The tool is built into the same folder as the test program.
+inline std::filesystem::path BatchToolPath() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "velmora-batch";
+}
+
+inline std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+struct ToolRun {
+  int ExitCode = -1;
+  std::string Log;  // standard error
+};
+
+inline ToolRun RunBatchTool(const std::vector<std::string>& arguments,
+                            const std::filesystem::path& logFile) {
+  std::string command = ShellQuoted(BatchToolPath().string());
+  for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
+  command += " >/dev/null 2>" + ShellQuoted(logFile.string());
+  const int status = std::system(command.c_str());
+  ToolRun run;
+  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(logFile);
+  std::stringstream text;
+  text << in.rdbuf();
+  run.Log = text.str();
+  return run;
+}
+
+inline void WriteFixture(const std::filesystem::path& path, const DibHolder& picture) {
+  ScriptedUserChannel quiet;
+  ScopedUserChannel scope(quiet);
+  ASSERT_TRUE(WritePictureFile(path, picture.Get(), 90, TFileProgress{})) << path;
+}
+
+inline DibHolder ReadResult(const std::filesystem::path& path) {
+  ScriptedUserChannel quiet;
+  ScopedUserChannel scope(quiet);
+  TOpenedPicture picture;
+  if (!ReadPictureFile(path, TFileProgress{}, picture)) return {};
+  return DibHolder(picture.Image);
+}
+
+// A picture with a colour cast and a bit of everything: a light patch at
+// the top left, a dark patch at the bottom right, gradients elsewhere.
+inline DibHolder CastPicture(int width = 24, int height = 16) {
+  DibHolder picture = MakePicture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      TRGBPixel pixel = MakeRGB(static_cast<std::uint8_t>(60 + 7 * x),
+                                static_cast<std::uint8_t>(50 + 9 * y),
+                                static_cast<std::uint8_t>(30 + 3 * x + 4 * y));
+      if (x < 6 && y < 5) pixel = MakeRGB(236, 226, 200 + x + y);
+      if (x >= width - 5 && y >= height - 4) pixel = MakeRGB(24 + x % 3, 30, 40 + y % 2);
+      SetPixel(picture.Get(), x, y, pixel);
+    }
+  return picture;
+}
+
+}  // namespace velmora::testing
