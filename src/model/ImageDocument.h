@@ -3,6 +3,7 @@
 // toolkit so that the processing control can work on it directly.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "imaging/DibImage.h"
@@ -38,6 +39,28 @@ inline std::int32_t DocumentImageWidth(const TImageDocument& document) {
 inline std::int32_t DocumentImageHeight(const TImageDocument& document) {
   const TBitmapInfoHeader* header = document.Image.Get().Header;
   return header ? header->biHeight : 0;
+}
+
+// Adds a mark of `kind` over `rect` to the list it belongs in: areas to
+// Areas, colour regions appended to Regions, and reference white, black and
+// gray through AddReference, so that at most one of each stays. Returns the
+// new record.
+inline TRefRegion* AddMark(TImageDocument& document, TRegionKind kind, TRect rect,
+                           std::uint32_t color = 0) {
+  NormalizeRect(rect);
+  auto region = std::make_unique<TRefRegion>();
+  region->Left = rect.Left;
+  region->Top = rect.Top;
+  region->Right = rect.Right;
+  region->Bottom = rect.Bottom;
+  region->Kind = kind;
+  region->Color = color;
+  TRefRegion* added = region.get();
+  if (kind == rkInternalArea || kind == rkExternalArea) return document.Areas.Add(std::move(region));
+  if (kind == rkColor) return document.Regions.Add(std::move(region));
+  TRect replaced;
+  document.Regions.AddReference(std::move(region), replaced);
+  return added;
 }
 
 }  // namespace velmora

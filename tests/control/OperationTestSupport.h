@@ -85,17 +85,8 @@ class OperationTest : public ::testing::Test {
     for (int y = rect.Top; y < rect.Bottom; ++y)
       for (int x = rect.Left; x < rect.Right; ++x) SetPixel(document_.Image.Get(), x, y, color);
   }
-  // Marks a region (or area) and paints it when a colour is given.
   TRefRegion& Mark(TRegionKind kind, TRect rect, std::uint32_t collectionColor = 0) {
-    auto region = std::make_unique<TRefRegion>();
-    region->Left = rect.Left;
-    region->Top = rect.Top;
-    region->Right = rect.Right;
-    region->Bottom = rect.Bottom;
-    region->Kind = kind;
-    region->Color = collectionColor;
-    TRefRegionList& list = kind >= rkInternalArea ? document_.Areas : document_.Regions;
-    return *list.Add(std::move(region));
+    return *AddMark(document_, kind, rect, collectionColor);
   }
   void MarkPainted(TRegionKind kind, TRect rect, TRGBPixel color) {
     Paint(rect, color);
