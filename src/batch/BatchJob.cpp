@@ -35,9 +35,18 @@ std::uint32_t RegionColor(const TBatchRegion& region, const TProgramConfiguratio
          static_cast<std::uint32_t>(color.Blue) << 16;
 }
 
-bool OpenDocument(const std::filesystem::path& input, TImageDocument& document) {
+// Reading and writing report through the same sink as the operation.
+TFileProgress FileProgressOf(TProgressSink* sink) {
+  if (!sink) return {};
+  return {[sink](const std::string& caption) { sink->BeginProgress(caption, false); },
+          [sink](float fraction) { return sink->Progress(fraction); },
+          [sink] { sink->EndProgress(); }};
+}
+
+bool OpenDocument(const std::filesystem::path& input, const TFileProgress& progress,
+                  TImageDocument& document) {
   TOpenedPicture picture;
-  if (!ReadPictureFile(input, TFileProgress{}, picture)) return false;
+  if (!ReadPictureFile(input, progress, picture)) return false;
   document.Image.Reset(picture.Image);
   document.FileName = input.string();
   document.WhitePoint = picture.WhitePoint;
@@ -143,13 +152,14 @@ TJobReport RunBatchJob(const TBatchOptions& options, const TProgramConfiguration
     TImageDocument document;
     DibHolder result;
     std::string reason;
-    if (OpenDocument(input, document)) {
+    const TFileProgress progress = FileProgressOf(sink);
+    if (OpenDocument(input, progress, document)) {
       if (!MarkRegions(options.Regions, config, document, reason)) {
         channel.AddReason(reason);
       } else if (RunJobOperation(options, document, sink, config, result)) {
         const TDibImage& picture = result.Empty() ? document.Image.Get() : result.Get();
         report.Succeeded =
-            WriteResultFile(output, picture, config.JpegQuality, options.Overwrite, reason);
+            WriteResultFile(output, picture, config.JpegQuality, options.Overwrite, progress, reason);
         if (!reason.empty()) channel.AddReason(reason);
       }
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "imaging/DibImage.h"
+#include "imaging/FileProgress.h"
 
 namespace velmora {
 
@@ -16,7 +17,7 @@ inline constexpr const char* kMsgOutputExists = "%s exists (use --overwrite to r
 // False when nothing was written; the program's message, or the refusal,
 // is in `reason`.
 bool WriteResultFile(const std::filesystem::path& target, const TDibImage& image, int jpegQuality,
-                     bool overwrite, std::string& reason);
+                     bool overwrite, const TFileProgress& progress, std::string& reason);
 
 // The temporary name used for `target` by this process.
 std::filesystem::path TemporaryResultPath(const std::filesystem::path& target);

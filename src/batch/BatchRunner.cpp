@@ -20,15 +20,20 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// Progress of a child, sent to the parent as "P <permille>" lines.
+// Progress of a child, sent to the parent as "P <permille>" lines. Most
+// files pass through three stages (reading, the operation, writing), so
+// each stage counts for a third; more stages only hold the bar short of
+// the end, and it never moves back.
 class TPipeSink : public TProgressSink {
  public:
   explicit TPipeSink(int fd) : fd_(fd) {}
-  void BeginProgress(const std::string&, bool) override {}
+  void BeginProgress(const std::string&, bool) override { ++stage_; }
   void EndProgress() override {}
   bool Progress(float fraction) override {
-    const int permille = static_cast<int>(std::clamp(fraction, 0.0f, 1.0f) * 1000);
-    if (permille != last_) {
+    const float done = (static_cast<float>(std::max(stage_, 1) - 1) +
+                        std::clamp(fraction, 0.0f, 1.0f)) / kStages;
+    const int permille = std::min(kAlmostDone, static_cast<int>(done * 1000));
+    if (permille > last_) {
       last_ = permille;
       Send(fd_, 'P', std::to_string(permille));
     }
@@ -46,7 +51,10 @@ class TPipeSink : public TProgressSink {
   }
 
  private:
+  static constexpr float kStages = 3;
+  static constexpr int kAlmostDone = 990;
   int fd_;
+  int stage_ = 0;
   int last_ = -1;
 };
 
