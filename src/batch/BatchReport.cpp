@@ -67,6 +67,12 @@ void TBatchReport::Progress(double fraction) {
   barShown_ = true;
 }
 
+void TBatchReport::NotStarted(std::size_t count) {
+  ClearBar();
+  failed_ += count;
+  log_ << "interrupted: " << count << " files not started\n";
+}
+
 void TBatchReport::Finish() {
   ClearBar();
   if (failed_ > 0)

@@ -19,6 +19,8 @@ class TBatchReport {
   void FileDone(const TFileTask& task, const TFileOutcome& outcome);
   // Redraws the bar with `fraction` of the whole batch done.
   void Progress(double fraction);
+  // Files left out after an interruption.
+  void NotStarted(std::size_t count);
   // Removes the bar and prints the summary of failures.
   void Finish();
 

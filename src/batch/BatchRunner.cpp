@@ -1,6 +1,7 @@
 #include "batch/BatchRunner.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <map>
 #include <set>
 
+#include "batch/BatchInterrupt.h"
 #include "batch/BatchJob.h"
 #include "batch/BatchReport.h"
 
@@ -19,6 +21,8 @@ namespace velmora {
 namespace {
 
 using TClock = std::chrono::steady_clock;
+
+constexpr const char* kMsgInterrupted = "interrupted";
 
 // Progress of a child, sent to the parent as "P <permille>" lines. Most
 // files pass through three stages (reading, the operation, writing), so
@@ -37,7 +41,7 @@ class TPipeSink : public TProgressSink {
       last_ = permille;
       Send(fd_, 'P', std::to_string(permille));
     }
-    return true;
+    return !Interrupted();
   }
 
   static void Send(int fd, char kind, std::string text) {
@@ -61,7 +65,8 @@ class TPipeSink : public TProgressSink {
 [[noreturn]] void RunChild(const TBatchOptions& options, const TProgramConfiguration& config,
                            const TFileTask& task, int fd) {
   TPipeSink sink(fd);
-  const TJobReport report = RunBatchJob(options, config, task.Input, task.Output, &sink);
+  TJobReport report = RunBatchJob(options, config, task.Input, task.Output, &sink);
+  if (!report.Succeeded && Interrupted()) report.Reasons = {kMsgInterrupted};
   for (const std::string& note : report.Notes) TPipeSink::Send(fd, 'N', note);
   for (const std::string& reason : report.Reasons) TPipeSink::Send(fd, 'R', reason);
   TPipeSink::Send(fd, 'S', report.Succeeded ? "1" : "0");
@@ -131,17 +136,22 @@ class TBatchScheduler {
       : options_(options), config_(config), tasks_(tasks), report_(report) {}
 
   bool Run(int jobs) {
-    while (next_ < tasks_.size() || !children_.empty()) {
-      while (next_ < tasks_.size() && static_cast<int>(children_.size()) < jobs)
-        if (!Start(next_++)) return false;
+    while (StartMore() || !children_.empty()) {
+      while (StartMore() && static_cast<int>(children_.size()) < jobs) Start(next_++);
       Wait();
       report_.Progress(Fraction());
+    }
+    if (next_ < tasks_.size()) {
+      report_.NotStarted(tasks_.size() - next_);
+      return false;
     }
     return allSucceeded_;
   }
 
  private:
-  bool Start(std::size_t task) {
+  bool StartMore() const { return next_ < tasks_.size() && !Interrupted(); }
+
+  void Start(std::size_t task) {
     int fds[2];
     if (::pipe(fds) != 0) return Refuse(task, "cannot create a pipe");
     std::cout.flush();
@@ -163,17 +173,23 @@ class TBatchScheduler {
     child.Pid = pid;
     child.Task = task;
     child.Start = TClock::now();
-    return true;
   }
 
-  bool Refuse(std::size_t task, const std::string& reason) {
+  void Refuse(std::size_t task, const std::string& reason) {
     TFileOutcome outcome;
     outcome.Reasons.push_back(reason);
     Finish(task, outcome);
-    return true;
+  }
+
+  // A signal sent to this process alone reaches the files being run too.
+  void ForwardInterrupt() {
+    if (!Interrupted() || forwarded_) return;
+    forwarded_ = true;
+    for (const auto& [fd, child] : children_) ::kill(child.Pid, SIGTERM);
   }
 
   void Wait() {
+    ForwardInterrupt();
     std::vector<pollfd> fds;
     for (const auto& [fd, child] : children_) fds.push_back({fd, POLLIN, 0});
     if (fds.empty() || ::poll(fds.data(), fds.size(), 200) <= 0) return;
@@ -209,6 +225,7 @@ class TBatchScheduler {
   std::size_t next_ = 0;
   std::size_t finished_ = 0;
   bool allSucceeded_ = true;
+  bool forwarded_ = false;
 };
 
 std::filesystem::path ComparableName(const std::filesystem::path& path) {
@@ -235,6 +252,7 @@ bool PlanBatch(const TBatchOptions& options, std::vector<TFileTask>& tasks, std:
 bool RunBatch(const TBatchOptions& options, const TProgramConfiguration& config,
               const std::vector<TFileTask>& tasks, int jobs, std::ostream& log, bool terminal) {
   TBatchReport report(log, options, tasks.size(), terminal);
+  InstallInterruptHandlers();
   TBatchScheduler scheduler(options, config, tasks, report);
   const bool ok = scheduler.Run(std::max(1, jobs));
   report.Finish();
