@@ -72,7 +72,9 @@ std::int64_t DibPixelBytes(const TBitmapInfoHeader& header) {
 bool AllocateDibSection(TDibImage& image) {
   const std::int64_t bytes = image.Header ? DibPixelBytes(*image.Header) : -1;
   if (bytes <= 0 || static_cast<std::uint64_t>(bytes) > SIZE_MAX) return false;
-  auto* bits = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(bytes)));
+  // Zeroed, so that row padding never carries leftover memory into a saved
+  // file (large blocks come from zero pages at no extra cost).
+  auto* bits = static_cast<std::uint8_t*>(std::calloc(1, static_cast<std::size_t>(bytes)));
   if (!bits) return false;
   image.Bits = bits;
   image.Handle = kSectionHandle;

@@ -165,8 +165,6 @@ const std::vector<IdentityCase>& Cases() {
 }
 
 // What the desktop program does: open the file, mark, run, save as BMP.
-// Only the pixels and headers are compared: new pictures leave their row
-// padding as the allocator gave it, so those bytes are not reproducible.
 std::vector<unsigned char> ReferenceFile(const IdentityCase& test, const std::filesystem::path& input,
                                          const std::filesystem::path& saved) {
   ScriptedUserChannel channel;
@@ -210,14 +208,9 @@ TEST(BatchIdentity, ToolResultsEqualTheProcessingControlByteForByte) {
     const std::vector<unsigned char> expected = ReferenceFile(test, input, dir / "reference.bmp");
     const std::vector<unsigned char> actual = ReadAllBytes(output);
     ASSERT_GT(expected.size(), kBmpHeaders);
-    ASSERT_EQ(actual.size(), expected.size());
-    // File and information headers byte for byte, then every pixel; the
-    // row padding is left out.
-    EXPECT_TRUE(std::equal(actual.begin(), actual.begin() + kBmpHeaders, expected.begin()));
+    EXPECT_TRUE(actual == expected) << "the files differ";
     const DibHolder tool = ReadResult(output);
-    const DibHolder reference = ReadResult(dir / "reference.bmp");
     ASSERT_FALSE(tool.Empty());
-    EXPECT_TRUE(AllPixels(tool.Get()) == AllPixels(reference.Get()));
     // The operation must have changed something, or the comparison proves little.
     const DibHolder original = ReadResult(input);
     if (std::string(test.Name) != "fill layer") {
