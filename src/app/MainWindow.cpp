@@ -20,6 +20,7 @@
 #include "control/ui/ColParam.h"
 #include "control/ui/HelpHook.h"
 #include "control/ui/Progress.h"
+#include "windows/MDIChild.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
@@ -168,6 +169,7 @@ void TfrmMDIParent::customEvent(QEvent* event) {
       palette_->AddColorFromImage(static_cast<std::uint32_t>(message->Argument()));
       break;
     case kMsgSaveImageWindow:
+      if (auto* window = qobject_cast<TfrmMDIChild*>(message->Window())) SaveImageWindowAs(window);
       break;
   }
 }
