@@ -109,6 +109,7 @@ class TfrmMDIParent : public QMainWindow {
   void mnCloseAllClick();
   void mnAdustWindowSizeClick();
   void btNextWindowClick();
+  void btDelAreasClick();
   void tbZoom1to1Click();
   void mnExitClick();
   // Tool modes.

@@ -12,6 +12,7 @@
 #include "control/ui/ColParam.h"
 #include "control/ui/Options.h"
 #include "windows/MDIChild.h"
+#include "windows/RegionCommands.h"
 
 namespace velmora {
 namespace {
@@ -56,6 +57,11 @@ void TfrmMDIParent::mnCloseAllClick() {
 
 void TfrmMDIParent::mnAdustWindowSizeClick() {
   if (TfrmMDIChild* window = ActiveChild()) window->AdjustWindowSize();
+}
+
+void TfrmMDIParent::btDelAreasClick() {
+  if (TfrmMDIChild* window = ActiveChild()) DeleteAllAreas(*window);
+  UpdateEnabling();
 }
 
 void TfrmMDIParent::btNextWindowClick() { MDIClient_->activateNextSubWindow(); }

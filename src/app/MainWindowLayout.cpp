@@ -180,6 +180,7 @@ void TfrmMDIParent::CreateToolBar() {
           &TfrmMDIParent::mnAdustWindowSizeClick);
   connect(tbInformation_, &QToolButton::clicked, this, &TfrmMDIParent::tbInformationClick);
   connect(btTile_, &QToolButton::clicked, this, &TfrmMDIParent::mnTileClick);
+  connect(btDeleteAreas_, &QToolButton::clicked, this, &TfrmMDIParent::btDelAreasClick);
   connect(btNextWindow_, &QToolButton::clicked, this, &TfrmMDIParent::btNextWindowClick);
   connect(bt_CloseAll_, &QToolButton::clicked, this, &TfrmMDIParent::mnCloseAllClick);
 }

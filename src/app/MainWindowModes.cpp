@@ -12,6 +12,7 @@
 
 #include "app/MainWindow.h"
 #include "windows/MDIChild.h"
+#include "windows/RegionCommands.h"
 
 namespace velmora {
 namespace {
@@ -136,8 +137,8 @@ void TfrmMDIParent::UpdateEnabling() {
   mnShowPlayer_->setEnabled(!active);
   mnShowMaker_->setEnabled(!active);
   const TfrmMDIChild* child = ActiveChild();
-  btDeleteAreas_->setEnabled(false);  // enabled once the window has areas
-  cbAuto_->setEnabled(child && child->FromFile());
+  btDeleteAreas_->setEnabled(child && HasAreas(child->Document()));
+  cbAuto_->setEnabled(child && CanAutoCorrect(child->Document()));
 }
 
 }  // namespace velmora

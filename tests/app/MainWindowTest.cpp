@@ -11,6 +11,9 @@
 #include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "collections/CollectionPanel.h"
+#include "model/ImageDocument.h"
+#include "windows/MDIChild.h"
+#include <QCheckBox>
 #include "platform/UserChannel.h"
 
 using namespace velmora;
@@ -62,7 +65,7 @@ class MainWindowTest : public QObject {
   }
   void cleanup() {
     for (auto* sub : window_->MdiArea()->subWindowList())
-      static_cast<RefusingWidget*>(sub->widget())->refuse = false;
+      if (auto* w = dynamic_cast<RefusingWidget*>(sub->widget())) w->refuse = false;
     delete window_;
     folder_.reset();
   }
@@ -170,6 +173,30 @@ class MainWindowTest : public QObject {
     QCOMPARE(channel.Boxes().size(), size_t(1));
     QCOMPARE(QString::fromStdString(channel.Boxes()[0].text),
              QString("Collection was modified. Save it?"));
+  }
+
+  void areaAndReferenceMarksDriveTheirButtons() {
+    TDibImage image;
+    image.Header = static_cast<TBitmapInfoHeader*>(AllocGlobalBlock(kInfoHeaderSize));
+    *image.Header = {40, 16, 16, 1, 24, 0, 0, 0, 0, 0, 0};
+    AllocateDibSection(image);
+    TfrmMDIChild* child = window_->CreateImageWindow(image, "a.bmp", MakeRGB(255, 255, 255),
+                                                     MakeRGB(0, 0, 0));
+    child->SetFromFile(true);
+    window_->UpdateEnabling();
+    QVERIFY(!Button("btDeleteAreas")->isEnabled());
+    QVERIFY(Find<QCheckBox>("cbAuto")->isEnabled());
+
+    AddMark(child->Document(), rkInternalArea, TRect{1, 1, 5, 5}, 0);
+    AddMark(child->Document(), rkWhite, TRect{1, 1, 2, 2}, 0);
+    AddMark(child->Document(), rkBlack, TRect{3, 3, 4, 4}, 0);
+    window_->UpdateEnabling();
+    QVERIFY(Button("btDeleteAreas")->isEnabled());
+    QVERIFY2(!Find<QCheckBox>("cbAuto")->isEnabled(), "white and black marked: no Auto");
+
+    Button("btDeleteAreas")->click();
+    QCOMPARE(child->Document().Areas.Count(), 0);
+    QVERIFY(!Button("btDeleteAreas")->isEnabled());
   }
 
   void tileSetsWindowsSideBySide() {
