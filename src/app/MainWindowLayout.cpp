@@ -211,10 +211,17 @@ void TfrmMDIParent::CreateLowerPanel() {
   lbShowNote_->hide();
   column->addWidget(lbShowNote_);
 
+  // Two rows: the operation and its settings with Start, then the colour
+  // tools and the collection.
   LowPanel_ = new QWidget;
   LowPanel_->setObjectName("LowPanel");
-  auto* row = new QHBoxLayout(LowPanel_);
-  row->setContentsMargins(6, 4, 6, 4);
+  auto* rows = new QVBoxLayout(LowPanel_);
+  rows->setContentsMargins(6, 4, 6, 4);
+  rows->setSpacing(4);
+  auto* row = new QHBoxLayout;
+  auto* colours = new QHBoxLayout;
+  rows->addLayout(row);
+  rows->addLayout(colours);
 
   referenceGroup_ = new QButtonGroup(this);
   referenceGroup_->setObjectName("ReferenceButtonGroup");
@@ -240,16 +247,17 @@ void TfrmMDIParent::CreateLowerPanel() {
 
   CreateSettingControls(row);
   row->addStretch(1);
-  row->addWidget(bt_FromImage_);
-  row->addWidget(bt_SelectRegions_);
+  row->addWidget(btStart_);
+  colours->addWidget(bt_FromImage_);
+  colours->addWidget(bt_SelectRegions_);
   palette_ = new TCollectionPanel;
-  row->addWidget(palette_);
+  colours->addWidget(palette_);
+  colours->addStretch(1);
   palette_->SetButtonPanelAnchor(LowPanel_, bt_FromImage_);
   connect(palette_, &TCollectionPanel::RegionToolRequested, this, [this] {
     bt_SelectRegions_->setChecked(true);
     bt_SelectRegionsClick();
   });
-  row->addWidget(btStart_);
   column->addWidget(LowPanel_);
   setCentralWidget(central);
 }
