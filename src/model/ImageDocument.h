@@ -48,13 +48,7 @@ inline std::int32_t DocumentImageHeight(const TImageDocument& document) {
 inline TRefRegion* AddMark(TImageDocument& document, TRegionKind kind, TRect rect,
                            std::uint32_t color = 0) {
   NormalizeRect(rect);
-  auto region = std::make_unique<TRefRegion>();
-  region->Left = rect.Left;
-  region->Top = rect.Top;
-  region->Right = rect.Right;
-  region->Bottom = rect.Bottom;
-  region->Kind = kind;
-  region->Color = color;
+  auto region = MakeRefRegion(rect, kind, color);
   TRefRegion* added = region.get();
   if (kind == rkInternalArea || kind == rkExternalArea) return document.Areas.Add(std::move(region));
   if (kind == rkColor) return document.Regions.Add(std::move(region));

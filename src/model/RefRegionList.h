@@ -2,6 +2,7 @@
 // Rectangles marked on an image: reference regions and areas.
 
 #include <cstdint>
+#include <memory>
 
 #include "imaging/Procs.h"
 #include "model/MyList.h"
@@ -31,6 +32,19 @@ struct TRefRegion {
   std::int32_t Group = 0;
   bool Active = false;
 };
+
+// A new, inactive region of `kind` covering `rect` (taken as it is).
+inline std::unique_ptr<TRefRegion> MakeRefRegion(const TRect& rect, TRegionKind kind,
+                                                 std::uint32_t color = 0) {
+  auto region = std::make_unique<TRefRegion>();
+  region->Left = rect.Left;
+  region->Top = rect.Top;
+  region->Right = rect.Right;
+  region->Bottom = rect.Bottom;
+  region->Kind = kind;
+  region->Color = color;
+  return region;
+}
 
 class TRefRegionList : public TMyList<TRefRegion> {
  public:

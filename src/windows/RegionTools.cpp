@@ -63,15 +63,7 @@ std::uint32_t CollectionColor() {
 }
 
 std::unique_ptr<TRefRegion> NewRegion(const TRect& rect, TRegionKind kind) {
-  auto region = std::make_unique<TRefRegion>();
-  region->Left = rect.Left;
-  region->Top = rect.Top;
-  region->Right = rect.Right;
-  region->Bottom = rect.Bottom;
-  region->Kind = kind;
-  region->Active = false;
-  if (kind == rkColor) region->Color = CollectionColor();
-  return region;
+  return MakeRefRegion(rect, kind, kind == rkColor ? CollectionColor() : 0);
 }
 
 // Makes `item` active and repaints it and the item that was active before.

@@ -23,17 +23,7 @@ struct IdentityCase {
 };
 
 void Mark(TImageDocument& document, TRegionKind kind, TRect rect, std::uint32_t color = 0) {
-  auto region = std::make_unique<TRefRegion>();
-  region->Left = rect.Left;
-  region->Top = rect.Top;
-  region->Right = rect.Right;
-  region->Bottom = rect.Bottom;
-  region->Kind = kind;
-  region->Color = color;
-  TRect old;
-  if (kind == rkInternalArea || kind == rkExternalArea) document.Areas.Add(std::move(region));
-  else if (kind == rkColor) document.Regions.Add(std::move(region));
-  else document.Regions.AddReference(std::move(region), old);
+  AddMark(document, kind, rect, color);
 }
 
 TReferenceRun Operation(int code) {
