@@ -1,4 +1,5 @@
 #include "app/About.h"
+#include "app/AppIcon.h"
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
@@ -7,28 +8,6 @@
 #include <QPixmap>
 
 namespace velmora {
-namespace {
-
-// A small colour wheel drawn in code: the program's picture.
-QPixmap ColorWheel(int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QConicalGradient gradient(size / 2.0, size / 2.0, 0);
-  for (int i = 0; i <= 6; ++i) gradient.setColorAt(i / 6.0, QColor::fromHsv((i * 60) % 360, 220, 240));
-  painter.setBrush(gradient);
-  painter.setPen(Qt::NoPen);
-  painter.drawEllipse(2, 2, size - 4, size - 4);
-  QRadialGradient white(size / 2.0, size / 2.0, size / 2.0);
-  white.setColorAt(0, QColor(255, 255, 255, 255));
-  white.setColorAt(1, QColor(255, 255, 255, 0));
-  painter.setBrush(white);
-  painter.drawEllipse(2, 2, size - 4, size - 4);
-  return pixmap;
-}
-
-}  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName("AboutBox");
