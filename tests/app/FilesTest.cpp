@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ProgramFolderFixture.h"
+#include "engine/TestPictures.h"
 #include "app/MainWindow.h"
 #include "control/Configuration.h"
 #include "imaging/Bmp.h"
@@ -19,28 +20,19 @@ namespace {
 
 // A 24-bit picture with a different colour in every pixel.
 TDibImage MakePicture(int width, int height) {
-  TDibImage image;
-  image.Header = static_cast<TBitmapInfoHeader*>(AllocGlobalBlock(kInfoHeaderSize));
-  std::memset(image.Header, 0, kInfoHeaderSize);
-  *image.Header = {40, width, height, 1, 24, 0, 0, 2835, 2835, 0, 0};
-  AllocateDibSection(image);
+  DibHolder picture = testing::MakePicture(width, height);
+  picture.Get().Header->biXPelsPerMeter = picture.Get().Header->biYPelsPerMeter = 2835;
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      std::uint8_t* p = DibRow(image, y) + 3 * x;
-      p[0] = static_cast<std::uint8_t>(x * 7);
-      p[1] = static_cast<std::uint8_t>(y * 11);
-      p[2] = static_cast<std::uint8_t>(x + y);
-    }
-  return image;
+    for (int x = 0; x < width; ++x)
+      testing::SetPixel(picture.Get(), x, y,
+                        MakeRGB(static_cast<std::uint8_t>(x + y), static_cast<std::uint8_t>(y * 11),
+                                static_cast<std::uint8_t>(x * 7)));
+  return picture.Release();
 }
 
 bool SamePixels(const TDibImage& a, const TDibImage& b) {
-  const int w = a.Header->biWidth, h = a.Header->biHeight;
-  if (w != b.Header->biWidth || h != b.Header->biHeight) return false;
-  for (int y = 0; y < h; ++y)
-    if (std::memcmp(DibRow(a, y), DibRow(b, y), 3 * static_cast<std::size_t>(w)) != 0)
-      return false;
-  return true;
+  return a.Header->biWidth == b.Header->biWidth && a.Header->biHeight == b.Header->biHeight &&
+         testing::AllPixels(a) == testing::AllPixels(b);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "ProgramFolderFixture.h"
+#include "engine/TestPictures.h"
 #include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "collections/CollectionPanel.h"
@@ -176,11 +177,7 @@ class MainWindowTest : public QObject {
   }
 
   void areaAndReferenceMarksDriveTheirButtons() {
-    TDibImage image;
-    image.Header = static_cast<TBitmapInfoHeader*>(AllocGlobalBlock(kInfoHeaderSize));
-    *image.Header = {40, 16, 16, 1, 24, 0, 0, 0, 0, 0, 0};
-    AllocateDibSection(image);
-    TfrmMDIChild* child = window_->CreateImageWindow(image, "a.bmp", MakeRGB(255, 255, 255),
+    TfrmMDIChild* child = window_->CreateImageWindow(testing::MakePicture(16, 16).Release(), "a.bmp", MakeRGB(255, 255, 255),
                                                      MakeRGB(0, 0, 0));
     child->SetFromFile(true);
     window_->UpdateEnabling();
