@@ -1,6 +1,8 @@
 #include "app/HelpViewer.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QWindow>
 #include <QListWidget>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -53,8 +55,21 @@ void HelpViewer::ShowContext(int context) {
   EnsureLoaded();
   Show(context);
   show();
+  StayUsableBeside(QApplication::activeModalWidget());
   raise();
   activateWindow();
+}
+
+// A modal dialog blocks every window that is not its own. Help asked for
+// while a dialog is up becomes a transient window of that dialog, so it
+// takes clicks and scrolls beside it; once the dialog is gone it belongs to
+// its owner again.
+void HelpViewer::StayUsableBeside(QWidget* modal) {
+  QWindow* own = windowHandle();
+  if (!own) return;
+  QWidget* anchor = modal && modal->window() != this ? modal->window() : parentWidget();
+  QWindow* parent = anchor ? anchor->window()->windowHandle() : nullptr;
+  if (own->transientParent() != parent) own->setTransientParent(parent);
 }
 
 void HelpViewer::Show(int context) {

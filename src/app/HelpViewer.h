@@ -28,6 +28,7 @@ class HelpViewer : public QWidget {
 
  private:
   void EnsureLoaded();
+  void StayUsableBeside(QWidget* modal);
   void Show(int context);
 
   THelpFile file_;

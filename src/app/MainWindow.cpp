@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -84,6 +85,7 @@ void TfrmMDIParent::FormCreate() {
     ProgramConfig.CollectionFile = (collectionFolder / kStarterCollection).string();
   palette_->LoadStartupCollection();
   ApplyConfiguration();
+  FixLowerPanelWidth();
   colCorParam_->ApplyWindowSettings();
   ApplyWindowPlacement();
   SetToolMode(tmNone);
@@ -114,9 +116,27 @@ void TfrmMDIParent::CaptureWindowPlacement(TProgramConfiguration& config) {
   }
 }
 
+// Every image window is asked first, as closing it alone would ask; one
+// refusal keeps the program, every window and all settings as they are.
 void TfrmMDIParent::closeEvent(QCloseEvent* event) {
+  if (!closed_ && !FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
   FormClose();
   event->accept();
+}
+
+bool TfrmMDIParent::FormCloseQuery() {
+  QList<QMdiSubWindow*> windows = MDIClient_->subWindowList(QMdiArea::ActivationHistoryOrder);
+  std::reverse(windows.begin(), windows.end());  // the active window first
+  for (QMdiSubWindow* sub : windows) {
+    auto* child = qobject_cast<TfrmMDIChild*>(sub->widget());
+    if (!child) continue;
+    MDIClient_->setActiveSubWindow(sub);  // the question names the window in front
+    if (!child->FormCloseQuery()) return false;
+  }
+  return true;
 }
 
 void TfrmMDIParent::FormClose() {

@@ -70,6 +70,11 @@ class TfrmMDIParent : public QMainWindow {
   // Panel 0 of the status bar: the pixel under the mouse.
   void ShowPixelReport(const QString& text);
   QString ToolHint() const;
+  QString PixelReport() const;
+  QString ZoomReport() const;
+  // The open image windows at the end of the Window menu, the active one
+  // checked.
+  void UpdateWindowList();
 
   // Pictures and their windows.
   bool OpenImageFile(const QString& fileName);
@@ -155,6 +160,8 @@ class TfrmMDIParent : public QMainWindow {
 
  private:
   void FormCreate();
+  // The close question of every image window; false when one refused.
+  bool FormCloseQuery();
   void FormClose();
   void CreateMenus();
   void CreateToolBar();
@@ -164,15 +171,21 @@ class TfrmMDIParent : public QMainWindow {
   void BindIntegerEdit(QLineEdit* edit, TUpDownArrows* upDown, std::function<void(int)> store,
                        std::function<int()> stored);
   void ApplyConfiguration();
+  // Shows the controls of operation `index` in the lower panel.
+  void ShowOperationControls(int index);
+  void FixLowerPanelWidth();
   void ApplyWindowPlacement();
   void CaptureWindowPlacement(TProgramConfiguration& config);
   QToolButton* AddReferenceButton(const char* name, const QString& caption,
                                   const QString& hint);
   void ReleaseToolButtons();
+  QToolButton* ButtonOf(TToolMode mode) const;
   void ReleaseReferenceButtons();
   void PressReferenceButton(QToolButton* button, TToolMode mode);
   void ToolButtonClicked(QToolButton* button, TToolMode mode);
   void ScheduleEnabling();
+  // Status-bar panels that follow the active window (all empty without one).
+  void UpdateStatusPanels();
   TMainProgressSink OperationSink();
   void RunActiveOperation(int code);
   void Rotate(int code);
@@ -187,6 +200,8 @@ class TfrmMDIParent : public QMainWindow {
   QStatusBar* StatusBar_ = nullptr;
   QLabel* statusPixel_ = nullptr;
   QLabel* statusHint_ = nullptr;
+  QLabel* statusZoom_ = nullptr;
+  QActionGroup* windowList_ = nullptr;
   QMenu* menuImage_ = nullptr;
   QMenu* menuWindow_ = nullptr;
   QAction* mnSaveAs_ = nullptr;

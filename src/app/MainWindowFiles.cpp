@@ -12,14 +12,23 @@
 #include "app/Messages.h"
 #include "control/Configuration.h"
 #include "control/ui/Progress.h"
+#include "imaging/FileMessages.h"
 #include "imaging/PictureFiles.h"
+#include "platform/UserChannel.h"
 #include "windows/MDIChild.h"
 
 namespace velmora {
 namespace {
 
 // Upper-case patterns too: file systems here tell "a.JPG" from "a.jpg".
-const char* const kPictureFilters =
+// Opening takes the other usual spellings of JPEG and TIFF names; saving
+// writes the three short ones. Both lists keep the same four entries, so a
+// remembered filter index means the same in either.
+const char* const kOpenFilters =
+    "All formats (*.bmp *.jpg *.jpeg *.jpe *.tif *.tiff *.BMP *.JPG *.JPEG *.JPE *.TIF *.TIFF);;"
+    "Bitmaps (*.bmp *.BMP);;JPEG (*.jpg *.jpeg *.jpe *.JPG *.JPEG *.JPE);;"
+    "TIFF (*.tif *.tiff *.TIF *.TIFF)";
+const char* const kSaveFilters =
     "All formats (*.bmp *.jpg *.tif *.BMP *.JPG *.TIF);;Bitmaps (*.bmp *.BMP);;"
     "JPEG (*.jpg *.JPG);;TIFF (*.tif *.TIF)";
 constexpr int kCascadeSteps = 8;
@@ -43,7 +52,7 @@ QString StartFolder() {
 
 QString RunPictureDialog(QWidget* parent, bool save, int& filterIndex) {
   QFileDialog dialog(parent, save ? "Save image as" : "Open image", StartFolder(),
-                     kPictureFilters);
+                     save ? kSaveFilters : kOpenFilters);
   dialog.setObjectName(save ? "svdlgStorePicture" : "opndlgLoadPicture");
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -116,6 +125,7 @@ TfrmMDIChild* TfrmMDIParent::CreateImageWindow(TDibImage image, const std::strin
             ShowPixelReport(QString::asprintf("(%d,%d)   R:%d,G:%d,B:%d", x, y, red, green, blue));
           });
   connect(window, &TfrmMDIChild::SaveRequested, this, &TfrmMDIParent::SaveImageWindowAs);
+  connect(window, &QWidget::windowTitleChanged, this, [this] { UpdateStatusPanels(); });
   connect(window, &TfrmMDIChild::ColorTaken, this, [this](quint32 color) {
     QCoreApplication::postEvent(this, new TMainWindowEvent(kMsgAddColor, color));
   });
@@ -154,6 +164,10 @@ bool TfrmMDIParent::AskJpegQuality(int& quality) {
 bool TfrmMDIParent::SaveImageFile(TfrmMDIChild* window, const QString& fileName) {
   const std::filesystem::path path = ToPath(fileName);
   int quality = ProgramConfig.JpegQuality;
+  if (PictureFormatOf(path) == TPictureFormat::None) {
+    ShowError(FormatMessage(kMsgNotASaveName, path.string()));
+    return false;
+  }
   if (PictureFormatOf(path) == TPictureFormat::Jpeg) {
     if (!AskJpegQuality(quality)) return false;
     ProgramConfig.JpegQuality = static_cast<std::uint8_t>(quality);

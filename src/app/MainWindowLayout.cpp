@@ -2,6 +2,7 @@
 // Every component carries its form name as objectName.
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -16,6 +17,7 @@
 #include <QToolButton>
 
 #include "app/MainWindow.h"
+#include "app/ToolIcons.h"
 #include "collections/CollectionPanel.h"
 
 namespace velmora {
@@ -87,6 +89,10 @@ void TfrmMDIParent::CreateMenus() {
           &TfrmMDIParent::mnCloseAllClick);
   connect(AddMenuItem(menuWindow_, "mnAdustWindowSize", "A&djust window size"),
           &QAction::triggered, this, &TfrmMDIParent::mnAdustWindowSizeClick);
+  menuWindow_->addSeparator();
+  windowList_ = new QActionGroup(this);
+  windowList_->setExclusive(true);
+  connect(menuWindow_, &QMenu::aboutToShow, this, &TfrmMDIParent::UpdateWindowList);
 
   QMenu* examples = AddMenu(bar, "mmnExamples", "&Examples");
   for (int n = 1; n <= 16; ++n) {
@@ -122,45 +128,46 @@ void TfrmMDIParent::CreateToolBar() {
   bar->setObjectName("ToolBar");
   bar->setMovable(false);
   addToolBar(Qt::TopToolBarArea, bar);
-  QStyle* style = QApplication::style();
+  bar->setIconSize(QSize(24, 24));
+  // Icons with the hints as tooltips; the words stay as the buttons' text
+  // for screen readers.
   auto add = [&](const char* name, const QString& hint, const QString& text, bool checkable,
-                 QStyle::StandardPixmap icon = QStyle::SP_CustomBase) {
+                 TToolIcon icon) {
     auto* button = new QToolButton;
     button->setObjectName(name);
     button->setToolTip(hint);
     button->setText(text);
+    button->setAccessibleName(hint);
     button->setCheckable(checkable);
     button->setAutoRaise(true);
-    if (icon != QStyle::SP_CustomBase) {
-      button->setIcon(style->standardIcon(icon));
-      button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    } else {
-      button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    }
+    button->setIcon(ToolIcon(icon));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->addWidget(button);
     return button;
   };
 
-  tbOpen_ = add("tbOpen", "Open image", "Open", false, QStyle::SP_DialogOpenButton);
-  tbSaveAs_ = add("tbSaveAs", "Save image as", "Save", false, QStyle::SP_DialogSaveButton);
-  tbPrint_ = add("tbPrint", "Print active image", "Print", false);
-  tbPrintAll_ = add("tbPrintAll", "Print all images", "Print all", false);
+  using I = TToolIcon;
+  tbOpen_ = add("tbOpen", "Open image", "Open", false, I::Open);
+  tbSaveAs_ = add("tbSaveAs", "Save image as", "Save", false, I::SaveAs);
+  tbPrint_ = add("tbPrint", "Print active image", "Print", false, I::Print);
+  tbPrintAll_ = add("tbPrintAll", "Print all images", "Print all", false, I::PrintAll);
   bar->addSeparator();
-  tbZoomIn_ = add("tbZoomIn", "Zoom In", "Zoom +", true);
-  tbZoomOut_ = add("tbZoomOut", "Zoom Out", "Zoom \u2212", true);
-  tbZoom1to1_ = add("tbZoom1to1", "Set image scale to 1:1", "1:1", false);
-  tbAdjustWindowSize_ = add("tbAdjustWindowSize", "Adjust window size", "Fit", false);
+  tbZoomIn_ = add("tbZoomIn", "Zoom In", "Zoom +", true, I::ZoomIn);
+  tbZoomOut_ = add("tbZoomOut", "Zoom Out", "Zoom \u2212", true, I::ZoomOut);
+  tbZoom1to1_ = add("tbZoom1to1", "Set image scale to 1:1", "1:1", false, I::Zoom1to1);
+  tbAdjustWindowSize_ = add("tbAdjustWindowSize", "Adjust window size", "Adjust window size",
+                            false, I::AdjustWindowSize);
   bar->addSeparator();
-  tbInternalArea_ = add("tbInternalArea", "Internal Area", "Inside", true);
-  tbExternalArea_ = add("tbExternalArea", "External Area", "Outside", true);
-  btDeleteAreas_ = add("btDeleteAreas", "Delete all areas", "No areas", false);
-  tbCutFragment_ = add("tbCutFragment", "Cut fragment", "Cut", true);
+  tbInternalArea_ = add("tbInternalArea", "Internal Area", "Inside", true, I::InternalArea);
+  tbExternalArea_ = add("tbExternalArea", "External Area", "Outside", true, I::ExternalArea);
+  btDeleteAreas_ = add("btDeleteAreas", "Delete all areas", "No areas", false, I::DeleteAreas);
+  tbCutFragment_ = add("tbCutFragment", "Cut fragment", "Cut", true, I::CutFragment);
   bar->addSeparator();
-  tbInformation_ = add("tbInformation", "Image information", "Info", false,
-                       QStyle::SP_MessageBoxInformation);
-  btTile_ = add("btTile", "Arrange images side by side", "Tile", false);
-  btNextWindow_ = add("btNextWindow", "Bring another window to front", "Next", false);
-  bt_CloseAll_ = add("bt_CloseAll", "Close all images", "Close all", false);
+  tbInformation_ = add("tbInformation", "Image information", "Info", false, I::Information);
+  btTile_ = add("btTile", "Arrange images side by side", "Tile", false, I::Tile);
+  btNextWindow_ = add("btNextWindow", "Bring another window to front", "Next", false,
+                      I::NextWindow);
+  bt_CloseAll_ = add("bt_CloseAll", "Close all images", "Close all", false, I::CloseAll);
 
   toolGroup_ = new QButtonGroup(this);
   toolGroup_->setObjectName("ToolButtonGroup");
@@ -253,6 +260,9 @@ void TfrmMDIParent::CreateLowerPanel() {
   palette_ = new TCollectionPanel;
   colours->addWidget(palette_);
   colours->addStretch(1);
+  // Under Start, whose result it places: the first row keeps room for the
+  // widest operation's settings.
+  colours->addWidget(cbx_CreateNewImage_);
   palette_->SetButtonPanelAnchor(LowPanel_, bt_FromImage_);
   connect(palette_, &TCollectionPanel::RegionToolRequested, this, [this] {
     bt_SelectRegions_->setChecked(true);
@@ -274,6 +284,10 @@ void TfrmMDIParent::CreateStatusBar() {
   statusHint_->setMinimumWidth(70);
   StatusBar_->addWidget(statusPixel_);
   StatusBar_->addWidget(statusHint_, 1);
+  // The zoom of the active window: a small window's caption cuts it off.
+  statusZoom_ = new QLabel;
+  statusZoom_->setObjectName("StatusZoom");
+  StatusBar_->addPermanentWidget(statusZoom_);
 }
 
 }  // namespace velmora

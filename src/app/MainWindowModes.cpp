@@ -1,18 +1,21 @@
 // Tool modes and the enabling of commands.
 
 #include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "app/MainWindow.h"
 #include "windows/MDIChild.h"
 #include "windows/RegionCommands.h"
+#include "windows/ZoomMath.h"
 
 namespace velmora {
 namespace {
@@ -69,13 +72,47 @@ void ReleaseGroup(QButtonGroup* group) {
 }  // namespace
 
 QString TfrmMDIParent::ToolHint() const { return statusHint_->text(); }
+QString TfrmMDIParent::PixelReport() const { return statusPixel_->text(); }
+QString TfrmMDIParent::ZoomReport() const { return statusZoom_->text(); }
 
+void TfrmMDIParent::UpdateStatusPanels() {
+  const TfrmMDIChild* child = ActiveChild();
+  if (!child) {
+    statusPixel_->clear();
+    statusHint_->clear();
+    statusZoom_->clear();
+    return;
+  }
+  statusZoom_->setText("Zoom " + QString::fromStdString(ZoomText(child->Zoom())));
+  statusHint_->setText(HintFor(toolMode_));
+}
+
+void TfrmMDIParent::UpdateWindowList() {
+  for (QAction* item : windowList_->actions()) {
+    windowList_->removeAction(item);
+    delete item;
+  }
+  const QList<QMdiSubWindow*> windows = MDIClient_->subWindowList();
+  for (int i = 0; i < windows.size(); ++i) {
+    const QString number = i < 9 ? QString("&%1 ").arg(i + 1) : QString("%1 ").arg(i + 1);
+    QAction* item = menuWindow_->addAction(number + windows[i]->windowTitle());
+    item->setObjectName(QString("mnWindow%1").arg(i + 1));
+    item->setCheckable(true);
+    item->setChecked(windows[i] == ActiveImageWindow());
+    windowList_->addAction(item);
+    connect(item, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(windows[i])] {
+      if (sub) MDIClient_->setActiveSubWindow(sub);
+    });
+  }
+}
+
+// The buttons always show the mode in force: its own button down, every
+// other tool and reference button up.
 void TfrmMDIParent::SetToolMode(TToolMode mode) {
   toolMode_ = mode;
-  if (mode < tmRefWhite || mode > tmFromImage)
-    ReleaseReferenceButtons();
-  else
-    ReleaseToolButtons();
+  ReleaseReferenceButtons();
+  ReleaseToolButtons();
+  if (QToolButton* button = ButtonOf(mode)) button->setChecked(true);
   if (ActiveImageWindow()) {
     if (*CursorFor(mode))
       TfrmMDIChild::SetModeCursor(CursorFor(mode));
@@ -85,23 +122,34 @@ void TfrmMDIParent::SetToolMode(TToolMode mode) {
   }
 }
 
+QToolButton* TfrmMDIParent::ButtonOf(TToolMode mode) const {
+  switch (mode) {
+    case tmZoomIn: return tbZoomIn_;
+    case tmZoomOut: return tbZoomOut_;
+    case tmRefWhite: return btWhite_;
+    case tmRefBlack: return btBlack_;
+    case tmRefGray: return btGray_;
+    case tmSelectRegion: return bt_SelectRegions_;
+    case tmFromImage: return bt_FromImage_;
+    case tmInternalArea: return tbInternalArea_;
+    case tmExternalArea: return tbExternalArea_;
+    case tmCutFragment: return tbCutFragment_;
+    case tmNone: break;
+  }
+  return nullptr;
+}
+
 void TfrmMDIParent::ReleaseReferenceButtons() { ReleaseGroup(referenceGroup_); }
 void TfrmMDIParent::ReleaseToolButtons() {
   for (QAbstractButton* b : toolGroup_->buttons()) b->setChecked(false);
 }
 
-void TfrmMDIParent::PressReferenceButton(QToolButton* button, TToolMode mode) {
-  // The pressed button stays down: clicking it again does not lift it.
-  button->setChecked(true);
-  SetToolMode(mode);
-}
+// The pressed button stays down: clicking it again does not lift it.
+void TfrmMDIParent::PressReferenceButton(QToolButton*, TToolMode mode) { SetToolMode(mode); }
 
 // Toolbar tools toggle: a second click lifts the button and ends the tool.
 void TfrmMDIParent::ToolButtonClicked(QToolButton* button, TToolMode mode) {
-  const bool down = button->isChecked();
-  for (QAbstractButton* other : toolGroup_->buttons())
-    if (other != button) other->setChecked(false);
-  SetToolMode(down ? mode : tmNone);
+  SetToolMode(button->isChecked() ? mode : tmNone);
 }
 
 void TfrmMDIParent::tbZoomInClick() { ToolButtonClicked(tbZoomIn_, tmZoomIn); }
@@ -139,6 +187,7 @@ void TfrmMDIParent::UpdateEnabling() {
   const TfrmMDIChild* child = ActiveChild();
   btDeleteAreas_->setEnabled(child && HasAreas(child->Document()));
   cbAuto_->setEnabled(child && CanAutoCorrect(child->Document()));
+  UpdateStatusPanels();
 }
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -108,8 +109,7 @@ void TfrmMDIParent::CreateSettingControls(QHBoxLayout* row) {
   row->addWidget(cbx_LayerOperations_);
   for (QWidget* w : std::initializer_list<QWidget*>{btWhite_, btBlack_, btGray_, cbAuto_,
                                                      page_Image_, page_Layer_,
-                                                     ColCorParamPanel_, FilterPanel_,
-                                                     cbx_CreateNewImage_})
+                                                     ColCorParamPanel_, FilterPanel_})
     row->addWidget(w);
 
   connect(cbx_LayerOperations_, &QComboBox::currentIndexChanged, this,
@@ -158,16 +158,39 @@ void TfrmMDIParent::cbx_LayerOperationsChange(int index) {
   SetToolMode(tmNone);
   cbx_LayerOperations_->setToolTip(cbx_LayerOperations_->itemText(index));
   ProgramConfig.LayerOperation = static_cast<std::uint8_t>(index);
+  ShowOperationControls(index);
+  if (index >= 1) {
+    bt_SelectRegions_->setChecked(true);
+    bt_SelectRegionsClick();
+  }
+}
+
+void TfrmMDIParent::ShowOperationControls(int index) {
   const bool correcting = index <= 1;
   for (QWidget* w : std::initializer_list<QWidget*>{btWhite_, btBlack_, btGray_, cbAuto_,
                                                      page_Image_, ColCorParamPanel_})
     w->setVisible(correcting);
   page_Layer_->setVisible(index >= 1 && index <= 4);
   FilterPanel_->setVisible(index == 5);
-  if (index >= 1) {
-    bt_SelectRegions_->setChecked(true);
-    bt_SelectRegionsClick();
+}
+
+// The lower panel is as wide as its widest operation needs, so that
+// choosing another operation never makes the main window grow.
+void TfrmMDIParent::FixLowerPanelWidth() {
+  LowPanel_->ensurePolished();  // the style's sizes, not the defaults
+  int width = 0;
+  for (int index = 0; index < cbx_LayerOperations_->count(); ++index) {
+    ShowOperationControls(index);
+    // The panel is not shown yet, so its layouts learn of the change only
+    // when told.
+    QLayout* rows = LowPanel_->layout();
+    for (int i = 0; i < rows->count(); ++i)
+      if (QLayout* row = rows->itemAt(i)->layout()) row->invalidate();
+    rows->invalidate();
+    width = std::max(width, LowPanel_->minimumSizeHint().width());
   }
+  ShowOperationControls(cbx_LayerOperations_->currentIndex());
+  LowPanel_->setMinimumWidth(width);
 }
 
 void TfrmMDIParent::edt_GammaChange(const QString& text) {

@@ -31,8 +31,15 @@ a region reaching past the picture is clipped to it:
   --black L,T,R,B         reference black
   --gray L,T,R,B          reference gray
   --region L,T,R,B[:RRGGBB]
-                          a colour region standing for the collection colour
-                          RRGGBB, or the current one (--color); repeatable
+                          a colour region; repeatable. Every colour region
+                          is pulled toward the current colour (--color), as
+                          in the program. RRGGBB is not a target: it only
+                          groups regions, and regions with the same RRGGBB
+                          are measured together as one (without it, a region
+                          joins the group of --color). Example, two patches of
+                          one wall measured together and taken toward C8A080:
+                            --color C8A080 --region 10,10,30,30:000001
+                            --region 50,12,70,32:000001
   --internal-area L,T,R,B an internal area; repeatable
   --external-area L,T,R,B an external area; repeatable
 

@@ -14,6 +14,11 @@ inline constexpr const char* kMsgBitmapNotDib = "Bitmap is not DIB.";
 inline constexpr const char* kMsgRleNotSupported = "RLE-compression is not supported.";
 inline constexpr const char* kMsgNotBitmap = "File is not Bitmap.";
 inline constexpr const char* kMsgBitmapReadError = "Bitmap read error.";
+inline constexpr const char* kMsgNotAPictureName =
+    "File %s was not opened: Velmora reads BMP (.bmp), JPEG (.jpg, .jpeg, .jpe) and TIFF "
+    "(.tif, .tiff) files.";
+inline constexpr const char* kMsgNotASaveName =
+    "File %s was not saved: Velmora saves BMP (.bmp), JPEG (.jpg) and TIFF (.tif) files.";
 
 inline constexpr const char* kCaptionReading = "Reading %s";
 inline constexpr const char* kCaptionWriting = "Writing %s";

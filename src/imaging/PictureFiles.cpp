@@ -17,7 +17,7 @@ constexpr std::uint16_t kPointPixelCount = 50;
 
 bool ReadByFormat(const std::filesystem::path& fileName, const TFileProgress& progress,
                   TDibImage& image) {
-  switch (PictureFormatOf(fileName)) {
+  switch (PictureFormatForReading(fileName)) {
     case TPictureFormat::Bmp:
       return ReadBmpPicture(fileName, image);
     case TPictureFormat::Jpeg:
@@ -25,6 +25,7 @@ bool ReadByFormat(const std::filesystem::path& fileName, const TFileProgress& pr
     case TPictureFormat::Tiff:
       return ReadTiffPicture(fileName, progress, image);
     case TPictureFormat::None:
+      ShowError(FormatMessage(kMsgNotAPictureName, fileName.string()));
       break;
   }
   return false;

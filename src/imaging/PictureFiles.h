@@ -25,8 +25,8 @@ struct TOpenedPicture {
 void FindPicturePoints(const TDibImage& image, TRGBPixel& whitePoint, TRGBPixel& blackPoint);
 
 // Reads a picture. A missing file shows "File %s not found." with the name
-// as given; an extension other than .bmp, .jpg or .tif does nothing. True
-// only when `picture` holds a picture, which the caller then owns.
+// as given, a name whose extension chooses no reader says so. True only
+// when `picture` holds a picture, which the caller then owns.
 bool ReadPictureFile(const std::filesystem::path& fileName, const TFileProgress& progress,
                      TOpenedPicture& picture);
 

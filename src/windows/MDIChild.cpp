@@ -313,9 +313,11 @@ bool TfrmMDIChild::FormCloseQuery() {
                                    kImageWindowQuestionCaption,
                                    MB_YESNOCANCEL | MB_ICONQUESTION);
   if (answer == IDCANCEL) return false;
-  // Saving may fail or be abandoned; the window closes all the same.
-  if (answer == IDYES) emit SaveRequested(this);
-  return true;
+  if (answer == IDNO) return true;
+  // The receiver saves before returning. A save that failed or was
+  // abandoned keeps the window open rather than lose the picture.
+  emit SaveRequested(this);
+  return document_.Saved;
 }
 
 void TfrmMDIChild::SetModeCursor(const QString& name) { ApplyClassCursor(NamedCursor(name)); }

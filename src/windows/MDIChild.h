@@ -81,7 +81,8 @@ class TfrmMDIChild : public QAbstractScrollArea {
   // Reports the image pixel under client point `client` through PixelInfo.
   void ReportPixel(QPoint client);
 
-  // The close question; false keeps the window open.
+  // The close question; false keeps the window open (Cancel, or Yes with a
+  // save that did not happen).
   bool FormCloseQuery();
 
   // The cursor of all image windows.

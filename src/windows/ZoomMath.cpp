@@ -76,9 +76,12 @@ std::string ZoomCaption(const std::string& fileName, int zoom) {
   const std::size_t slash = fileName.find_last_of('/');
   std::string caption =
       slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+  return caption + " (" + ZoomText(zoom) + ")";
+}
+
+std::string ZoomText(int zoom) {
   const std::string magnitude = std::to_string(zoom > 0 ? zoom : -zoom);
-  caption += zoom > 0 ? " (" + magnitude + ":1)" : " (1:" + magnitude + ")";
-  return caption;
+  return zoom > 0 ? magnitude + ":1" : "1:" + magnitude;
 }
 
 TRect PaintCanvasRect(TRect damaged, int zoom, int scaledWidth, int scaledHeight) {

@@ -55,6 +55,8 @@ int ZoomForRect(const TRect& rect, int zoom, int clientWidth, int clientHeight);
 // Caption of a window: the file name without its folder, then " (z:1)" or
 // " (1:n)".
 std::string ZoomCaption(const std::string& fileName, int zoom);
+// The zoom factor alone: "4:1", "1:1", "1:4".
+std::string ZoomText(int zoom);
 
 // The part of the zoomed picture to paint for a damaged canvas rectangle:
 // clipped to the zoomed picture and, at z > 1, widened to whole image pixels.

@@ -123,10 +123,42 @@ class FilesTest : public QObject {
     QCOMPARE(channel_.Boxes().size(), size_t(1));
     QCOMPARE(QString::fromStdString(channel_.Boxes()[0].text),
              QString("File %1 not found.").arg(Path("missing.bmp")));
-    QFile(Path("x.jpeg")).open(QIODevice::WriteOnly);
+    // A name no reader takes says so, naming the file.
+    QFile(Path("x.png")).open(QIODevice::WriteOnly);
     channel_.Clear();
-    QVERIFY(!Open(Path("x.jpeg")));
-    QVERIFY(channel_.Boxes().empty());  // an unknown extension does nothing
+    QVERIFY(!Open(Path("x.png")));
+    QCOMPARE(channel_.Boxes().size(), size_t(1));
+    QVERIFY(QString::fromStdString(channel_.Boxes()[0].text).contains(Path("x.png")));
+  }
+
+  void longExtensionsOpenAndSavingKeepsTheShortOnes() {
+    DibHolder original(MakePicture(9, 7));
+    QCOMPARE(WriteBmpFile((folder_->Dir() / "in.bmp"), original.Get().Header,
+                          original.Get().Bits), 0);
+    QVERIFY(Open(Path("in.bmp")));
+    window_->SetJpegOptionsHook([](int&) { return true; });
+    TfrmMDIChild* child = window_->ActiveChild();
+    const auto saveAs = [&](const char* name) {
+      window_->SetPictureDialogHook([&](bool, int&) { return Path(name); });
+      child->SetSaved(false);
+      window_->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->OuterWindow()));
+      window_->mnSaveAsClick();
+      return child->Saved();
+    };
+    QVERIFY(saveAs("a.jpg"));
+    QVERIFY(saveAs("a.tif"));
+    QVERIFY(channel_.Boxes().empty());
+    QVERIFY(QFile::copy(Path("a.jpg"), Path("b.jpeg")));
+    QVERIFY(QFile::copy(Path("a.jpg"), Path("b.jpe")));
+    QVERIFY(QFile::copy(Path("a.tif"), Path("b.tiff")));
+    for (const char* name : {"b.jpeg", "b.jpe", "b.tiff"}) QVERIFY2(Open(Path(name)), name);
+    QVERIFY(channel_.Boxes().empty());
+
+    // Saving under a name it does not write says so and keeps the window unsaved.
+    QVERIFY(!saveAs("c.jpeg"));
+    QVERIFY(!QFile::exists(Path("c.jpeg")));
+    QCOMPARE(channel_.Boxes().size(), size_t(1));
+    QVERIFY(QString::fromStdString(channel_.Boxes()[0].text).contains(Path("c.jpeg")));
   }
 
   void startAndGeometryCommandsPlaceTheirResults() {

@@ -1,4 +1,8 @@
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,7 +13,9 @@
 
 #include "ProgramFolderFixture.h"
 #include "engine/TestPictures.h"
+#include "app/HelpViewer.h"
 #include "app/MainWindow.h"
+#include "app/ToolIcons.h"
 #include "app/Messages.h"
 #include "collections/CollectionPanel.h"
 #include "model/ImageDocument.h"
@@ -56,6 +62,14 @@ class MainWindowTest : public QObject {
   }
 
   QToolButton* Button(const char* name) { return Find<QToolButton>(name); }
+
+  QStringList PressedButtons() {
+    QStringList pressed;
+    for (QToolButton* b : window_->findChildren<QToolButton*>())
+      if (b->isCheckable() && b->isChecked() && !b->objectName().isEmpty())
+        pressed << b->objectName();
+    return pressed;
+  }
 
  private slots:
   void init() {
@@ -194,6 +208,155 @@ class MainWindowTest : public QObject {
     Button("btDeleteAreas")->click();
     QCOMPARE(child->Document().Areas.Count(), 0);
     QVERIFY(!Button("btDeleteAreas")->isEnabled());
+  }
+
+  // Whatever changes the mode, the pressed buttons are those of the mode
+  // in force.
+  void buttonsAlwaysShowTheModeInForce() {
+    AddWindow();
+    auto* operations = Find<QComboBox>("cbx_LayerOperations");
+    const char* tools[] = {"tbZoomIn", "tbZoomOut", "tbCutFragment", "tbInternalArea",
+                           "tbExternalArea"};
+    for (int to = 0; to < operations->count(); ++to)
+      for (const char* tool : tools) {
+        operations->setCurrentIndex(to == 0 ? 1 : 0);
+        Button(tool)->click();
+        QVERIFY2(Button(tool)->isChecked(), tool);
+        operations->setCurrentIndex(to);
+        const TToolMode expected = to == 0 ? tmNone : tmSelectRegion;
+        QCOMPARE(window_->ToolMode(), expected);
+        QVERIFY2(!Button(tool)->isChecked(), tool);
+        QCOMPARE(PressedButtons(), to == 0 ? QStringList() : QStringList{"bt_SelectRegions"});
+      }
+    QCoreApplication::postEvent(window_, new TMainWindowEvent(kMsgSetToolMode, tmZoomOut));
+    QCoreApplication::sendPostedEvents(window_);
+    QCOMPARE(PressedButtons(), QStringList{"tbZoomOut"});
+  }
+
+  void statusBarEmptiesWithTheLastWindow() {
+    TfrmMDIChild* child = window_->CreateImageWindow(testing::MakePicture(40, 30).Release(),
+                                                     "a.bmp", MakeRGB(255, 255, 255),
+                                                     MakeRGB(0, 0, 0));
+    child->SetSaved(true);
+    window_->UpdateEnabling();
+    Button("tbZoomIn")->click();
+    QTest::mouseMove(child->viewport(), QPoint(3, 4));
+    window_->UpdateEnabling();
+    QVERIFY(window_->PixelReport().startsWith("(3,4)"));
+    QVERIFY(!window_->ToolHint().isEmpty());
+    QCOMPARE(window_->ZoomReport(), QString("Zoom 1:1"));
+    child->SetZoom(-4);
+    QCOMPARE(window_->ZoomReport(), QString("Zoom 1:4"));
+
+    window_->mnCloseAllClick();
+    QCoreApplication::processEvents();
+    QCOMPARE(window_->PixelReport(), QString());
+    QCOMPARE(window_->ToolHint(), QString());
+    QCOMPARE(window_->ZoomReport(), QString());
+  }
+
+  void windowMenuListsTheWindowsWithTheActiveChecked() {
+    QStringList names;
+    for (const char* name : {"first.bmp", "second.bmp", "third.bmp"})
+      window_->CreateImageWindow(testing::MakePicture(20, 10).Release(), name,
+                                 MakeRGB(255, 255, 255), MakeRGB(0, 0, 0))->SetSaved(true);
+    auto* menu = Find<QMenu>("mmnWindow");
+    const auto listed = [&] {
+      emit menu->aboutToShow();
+      QStringList items;
+      for (QAction* a : menu->actions())
+        if (a->objectName().startsWith("mnWindow"))
+          items << (a->isChecked() ? "*" : "") + a->text();
+      return items;
+    };
+    QCOMPARE(listed(), (QStringList{"&1 first.bmp (1:1)", "&2 second.bmp (1:1)",
+                                    "*&3 third.bmp (1:1)"}));
+    // Choosing an item brings that window to front.
+    for (QAction* a : menu->actions())
+      if (a->objectName() == "mnWindow1") a->trigger();
+    QCOMPARE(QString::fromStdString(window_->ActiveChild()->FileName()), QString("first.bmp"));
+    QCOMPARE(listed(), (QStringList{"*&1 first.bmp (1:1)", "&2 second.bmp (1:1)",
+                                    "&3 third.bmp (1:1)"}));
+    window_->mnCloseAllClick();
+    QCOMPARE(listed(), QStringList());
+  }
+
+  // The operation's controls come and go; the main window keeps its width.
+  void operationBoxNeverResizesTheWindow() {
+    auto* operations = Find<QComboBox>("cbx_LayerOperations");
+    window_->resize(1100, 760);  // the size of a first start
+    QCoreApplication::processEvents();
+    QCOMPARE(window_->width(), 1100);
+    for (int from = 0; from < operations->count(); ++from)
+      for (int to = 0; to < operations->count(); ++to) {
+        operations->setCurrentIndex(from);
+        QCoreApplication::processEvents();
+        const QSize before = window_->size();
+        operations->setCurrentIndex(to);
+        QCoreApplication::processEvents();
+        QCOMPARE(window_->size(), before);
+      }
+    QVERIFY(window_->minimumSizeHint().width() <= 1100);
+  }
+
+  // Help asked for from a modal dialog takes clicks while the dialog is up.
+  void helpBesideAModalDialogTakesClicks() {
+    int contextAfterClick = -1;
+    bool listEnabled = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      QVERIFY(dialog);
+      dialog->findChild<QPushButton*>("btHelp")->click();
+      HelpViewer& help = window_->Help();
+      QVERIFY(QTest::qWaitForWindowExposed(&help));
+      QCOMPARE(help.CurrentContext(), 3);
+      auto* list = help.findChild<QListWidget*>("lstTopics");
+      QListWidgetItem* first = list->item(0);
+      const QRect rect = list->visualItemRect(first);
+      // Through the window system, where a window blocked by the dialog
+      // would drop the click.
+      QTest::mouseClick(help.windowHandle(), Qt::LeftButton, {},
+                        list->viewport()->mapTo(&help, rect.center()));
+      contextAfterClick = help.CurrentContext();
+      listEnabled = list->isEnabled();
+      dialog->findChild<QPushButton*>("btCancel")->click();
+    });
+    window_->mmnOptionsClick();
+    QVERIFY(listEnabled);
+    QCOMPARE(contextAfterClick, 0);  // the first topic: the contents
+  }
+
+  // Every toolbar button shows an icon and keeps its hint; the drawn icons
+  // (all there is without an icon theme) are distinct pictures at 1x and 2x.
+  void toolbarButtonsShowIconsWithTheirHints() {
+    const std::pair<const char*, const char*> buttons[] = {
+        {"tbOpen", "Open image"}, {"tbSaveAs", "Save image as"},
+        {"tbPrint", "Print active image"}, {"tbPrintAll", "Print all images"},
+        {"tbZoomIn", "Zoom In"}, {"tbZoomOut", "Zoom Out"},
+        {"tbZoom1to1", "Set image scale to 1:1"}, {"tbAdjustWindowSize", "Adjust window size"},
+        {"tbInternalArea", "Internal Area"}, {"tbExternalArea", "External Area"},
+        {"btDeleteAreas", "Delete all areas"}, {"tbCutFragment", "Cut fragment"},
+        {"tbInformation", "Image information"}, {"btTile", "Arrange images side by side"},
+        {"btNextWindow", "Bring another window to front"}, {"bt_CloseAll", "Close all images"}};
+    for (const auto& [name, hint] : buttons) {
+      QToolButton* button = Button(name);
+      QVERIFY2(!button->icon().isNull(), name);
+      QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+      QCOMPARE(button->toolTip(), QString(hint));
+    }
+    QSet<QByteArray> pictures;
+    for (int i = 0; i <= int(TToolIcon::CloseAll); ++i)
+      for (int size : {24, 48}) {
+        const QImage image = DrawToolIcon(TToolIcon(i), size).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        int opaque = 0;
+        for (int y = 0; y < size; ++y)
+          for (int x = 0; x < size; ++x) opaque += qAlpha(image.pixel(x, y)) == 255;
+        QVERIFY2(opaque > size * size / 20, qPrintable(QString("icon %1 at %2").arg(i).arg(size)));
+        pictures.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()),
+                                   image.sizeInBytes()));
+      }
+    QCOMPARE(pictures.size(), 2 * (int(TToolIcon::CloseAll) + 1));
   }
 
   void tileSetsWindowsSideBySide() {

@@ -155,6 +155,16 @@ TEST(BatchOptions, HelpNamesEveryOption) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
+// A region's RRGGBB is easily read as its target; the help says it is not,
+// and shows the target given with --color.
+TEST(BatchOptions, HelpSaysRegionColoursOnlyGroup) {
+  const std::string help = BatchUsageText();
+  for (const char* text : {"pulled toward the current colour (--color)", "RRGGBB is not a target",
+                           "--color C8A080 --region 10,10,30,30:000001"})
+    EXPECT_NE(help.find(text), std::string::npos) << text;
+  EXPECT_EQ(help.find("standing for the collection colour"), std::string::npos);
+}
+
 TEST(BatchOptions, OutputNamesAndCollisions) {
   TBatchOptions options;
   ASSERT_EQ(Parse({"x/a.JPG", "y/b.tif", "-d", "out", "--format", "bmp"}, options).Status,

@@ -60,15 +60,28 @@ class PictureFilesTest : public ::testing::Test {
   TOpenedPicture opened_;
 };
 
-TEST(PictureFormat, ExtensionIsComparedInLowerCaseAndOnlyThreeAreKnown) {
-  const std::pair<const char*, TPictureFormat> cases[] = {
-      {"a.bmp", TPictureFormat::Bmp},   {"a.BMP", TPictureFormat::Bmp},
-      {"a.jpg", TPictureFormat::Jpeg},  {"a.JPG", TPictureFormat::Jpeg},
-      {"a.Jpg", TPictureFormat::Jpeg},  {"a.tif", TPictureFormat::Tiff},
-      {"a.TIF", TPictureFormat::Tiff},  {"a.jpeg", TPictureFormat::None},
-      {"a.tiff", TPictureFormat::None}, {"a.png", TPictureFormat::None},
-      {"jpg", TPictureFormat::None},    {"dir.jpg/a", TPictureFormat::None}};
-  for (const auto& [name, format] : cases) EXPECT_EQ(PictureFormatOf(name), format) << name;
+// Writing knows three extensions; reading also the long JPEG and TIFF ones.
+TEST(PictureFormat, ExtensionIsComparedInLowerCase) {
+  using F = TPictureFormat;
+  struct Case {
+    const char* name;
+    F written;
+    F read;
+  };
+  const Case cases[] = {
+      {"a.bmp", F::Bmp, F::Bmp},     {"a.BMP", F::Bmp, F::Bmp},
+      {"a.jpg", F::Jpeg, F::Jpeg},   {"a.JPG", F::Jpeg, F::Jpeg},
+      {"a.Jpg", F::Jpeg, F::Jpeg},   {"a.tif", F::Tiff, F::Tiff},
+      {"a.TIF", F::Tiff, F::Tiff},   {"a.jpeg", F::None, F::Jpeg},
+      {"a.JPEG", F::None, F::Jpeg},  {"a.jpe", F::None, F::Jpeg},
+      {"a.tiff", F::None, F::Tiff},  {"a.TIFF", F::None, F::Tiff},
+      {"a.png", F::None, F::None},   {"a.bmpx", F::None, F::None},
+      {"jpg", F::None, F::None},     {"jpeg", F::None, F::None},
+      {"dir.jpg/a", F::None, F::None}, {"dir.tiff/a", F::None, F::None}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(PictureFormatOf(c.name), c.written) << c.name;
+    EXPECT_EQ(PictureFormatForReading(c.name), c.read) << c.name;
+  }
 }
 
 TEST(TiffErrorTable, CodesShowTheirMessagesAndOthersNone) {
@@ -143,15 +156,29 @@ TEST_F(PictureFilesTest, JpegArrivesAsFortyByteHeaderAndGlobalRows) {
             static_cast<std::size_t>(DibPixelBytes(*opened_.Image.Header)));
 }
 
-TEST_F(PictureFilesTest, CapitalJpgIsReadAsJpegAndJpegIsIgnoredSilently) {
+// Reading takes every usual spelling of a JPEG or TIFF name; writing only
+// the short ones (nothing is written, the caller tells the user); a name no
+// reader takes is named in a message.
+TEST_F(PictureFilesTest, LongExtensionsAreReadAndOthersNamed) {
   ASSERT_TRUE(Write(dir_ / "a.jpg"));
-  fs::copy_file(dir_ / "a.jpg", dir_ / "b.JPG");
-  fs::copy_file(dir_ / "a.jpg", dir_ / "c.jpeg");
-  EXPECT_TRUE(Read(dir_ / "b.JPG"));
-  EXPECT_FALSE(Read(dir_ / "c.jpeg"));
-  EXPECT_FALSE(Write(dir_ / "d.jpeg"));
-  EXPECT_FALSE(fs::exists(dir_ / "d.jpeg"));
+  ASSERT_TRUE(Write(dir_ / "a.tif"));
+  for (const char* name : {"b.JPG", "c.jpeg", "d.JPE", "e.jpe"}) {
+    fs::copy_file(dir_ / "a.jpg", dir_ / name);
+    EXPECT_TRUE(Read(dir_ / name)) << name;
+  }
+  for (const char* name : {"f.tiff", "g.TIFF"}) {
+    fs::copy_file(dir_ / "a.tif", dir_ / name);
+    EXPECT_TRUE(Read(dir_ / name)) << name;
+  }
   EXPECT_TRUE(channel_.Boxes().empty());
+  EXPECT_FALSE(Write(dir_ / "h.jpeg"));
+  EXPECT_FALSE(fs::exists(dir_ / "h.jpeg"));
+  EXPECT_TRUE(channel_.Boxes().empty());
+
+  fs::copy_file(dir_ / "a.jpg", dir_ / "i.png");
+  EXPECT_FALSE(Read(dir_ / "i.png"));
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find((dir_ / "i.png").string()), std::string::npos);
 }
 
 TEST_F(PictureFilesTest, MissingFileIsNamedInFull) {

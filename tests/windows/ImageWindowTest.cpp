@@ -379,10 +379,19 @@ class ImageWindowTest : public QObject {
     QCOMPARE(channel.Boxes()[0].flags, unsigned{MB_YESNOCANCEL | MB_ICONQUESTION});
     QCOMPARE(save.count(), 0);
 
+    // Yes closes only once the receiver has saved: an abandoned save keeps
+    // the window and its picture.
     channel.QueueAnswer(IDYES);
-    QVERIFY(window->close());
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
     QCOMPARE(save.count(), 1);
     QCOMPARE(save.first().at(0).value<TfrmMDIChild*>(), window.get());
+
+    connect(window.get(), &TfrmMDIChild::SaveRequested, window.get(),
+            [](TfrmMDIChild* w) { w->SetSaved(true); });
+    channel.QueueAnswer(IDYES);
+    QVERIFY(window->close());
+    QCOMPARE(save.count(), 2);
   }
 
   void closeWithoutQuestion() {
