@@ -73,19 +73,26 @@ void DrawMagnifier(QPainter& p, bool plus, const TIconInks& inks) {
   if (plus) p.drawRect(QRect(9, 7, 2, 6));
 }
 
+// A printer: the sheet going in, the body, the printed sheet coming out;
+// for all pictures a second sheet stands behind each.
 void DrawPrinter(QPainter& p, bool several, const TIconInks& inks) {
   p.setPen(Stroke(inks.Ink));
   p.setBrush(inks.Paper);
-  if (several) p.drawRect(QRect(9, 2, 10, 6));
+  if (several) p.drawRect(QRect(10, 2, 9, 7));
   p.drawRect(QRect(6, 4, 10, 6));
-  p.setBrush(inks.Ink);
-  p.drawRect(QRect(3, 10, 18, 7));
+  QColor body = inks.Ink;
+  body.setAlpha(110);
+  p.setBrush(body);
+  p.drawRect(QRect(3, 9, 18, 8));
   p.setBrush(inks.Paper);
-  if (several) p.drawRect(QRect(9, 16, 10, 6));
+  if (several) p.drawRect(QRect(10, 15, 9, 6));
   p.drawRect(QRect(6, 14, 10, 7));
   p.setPen(Qt::NoPen);
+  p.setBrush(inks.Ink);
+  p.drawRect(QRect(8, 16, 6, 1));
+  p.drawRect(QRect(8, 18, 4, 1));
   p.setBrush(inks.Accent);
-  p.drawRect(QRect(18, 12, 2, 2));
+  p.drawRect(QRect(17, 11, 2, 2));
 }
 
 void DrawOpen(QPainter& p, const TIconInks& inks) {
@@ -156,16 +163,19 @@ void DrawInternalArea(QPainter& p, const TIconInks& inks) {
   p.drawRect(QRect(4, 4, 16, 16));
 }
 
+// The dashed frame with the outside hatched: what lies outside is marked.
 void DrawExternalArea(QPainter& p, const TIconInks& inks) {
   QPainterPath outside;
   outside.addRect(QRect(2, 2, 20, 20));
-  outside.addRect(QRect(7, 7, 10, 10));
-  p.setPen(Qt::NoPen);
-  p.setBrush(inks.AccentSoft);
-  p.drawPath(outside);
+  outside.addRect(QRect(8, 8, 8, 8));
+  p.save();
+  p.setClipPath(outside);
+  p.setPen(QPen(inks.Accent, 1.5));
+  for (int d = -20; d <= 24; d += 4) p.drawLine(QPointF(d, 24), QPointF(d + 24, 0));
+  p.restore();
   p.setBrush(Qt::NoBrush);
   p.setPen(DashedStroke(inks.Ink));
-  p.drawRect(QRect(7, 7, 10, 10));
+  p.drawRect(QRect(8, 8, 8, 8));
 }
 
 void DrawDeleteAreas(QPainter& p, const TIconInks& inks) {
