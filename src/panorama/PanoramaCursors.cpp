@@ -22,21 +22,32 @@ void StrokeOutlined(QPainter& painter, const QPainterPath& path, int width) {
 
 void DrawHand(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing, true);
+  // Four fingers, the thumb and the palm joined into one outline, filled
+  // white with a black edge.
   QPainterPath hand;
-  // Four fingers, the thumb and the palm, filled white with a black edge.
-  const qreal fingerTops[] = {5, 3, 4, 7};
-  for (int i = 0; i < 4; ++i)
-    hand.addRoundedRect(QRectF(9 + 3.5 * i, fingerTops[i], 3.5, 14), 1.75, 1.75);
+  hand.addRoundedRect(QRectF(8.5, 13, 15, 14), 4, 4);
+  const qreal fingerTops[] = {6, 3, 4, 7};
+  for (int i = 0; i < 4; ++i) {
+    QPainterPath finger;
+    finger.addRoundedRect(QRectF(8.5 + 3.75 * i, fingerTops[i], 3.75, 16), 1.8, 1.8);
+    hand = hand.united(finger);
+  }
   QPainterPath thumb;
-  thumb.moveTo(9, 20);
-  thumb.lineTo(4, 14);
-  thumb.lineTo(6, 12);
-  thumb.lineTo(10, 16);
-  hand.addPath(thumb);
-  hand.addRoundedRect(QRectF(8.5, 13, 14.5, 13), 4, 4);
-  hand = hand.simplified();
+  thumb.moveTo(10, 22);
+  thumb.lineTo(3.5, 14.5);
+  thumb.lineTo(5.5, 12.5);
+  thumb.lineTo(11, 17);
+  thumb.closeSubpath();
+  hand = hand.united(thumb);
   painter.fillPath(hand, Qt::white);
   painter.strokePath(hand, QPen(Qt::black, 1));
+  // The gaps between the fingers.
+  QPainterPath gaps;
+  for (int i = 1; i < 4; ++i) {
+    gaps.moveTo(8.5 + 3.75 * i, fingerTops[i] + 6);
+    gaps.lineTo(8.5 + 3.75 * i, 13);
+  }
+  painter.strokePath(gaps, QPen(Qt::black, 1));
 }
 
 void DrawCross(QPainter& painter) {
