@@ -14,6 +14,7 @@
 #include "app/MainWindow.h"
 #include "engine/TestPictures.h"
 #include "panorama/Panorama.h"
+#include "platform/UserChannel.h"
 #include "windows/MDIChild.h"
 
 using namespace velmora;
@@ -88,6 +89,30 @@ class PanoramaCommandTest : public QObject {
     QCOMPARE(testing::GetPixel(result->Image(), 10, 10).Red, 200);
     QCOMPARE(testing::GetPixel(result->Image(), 110, 90).Red, 100);
     QVERIFY(!result->Saved());
+  }
+
+  void TooLargeAResultIsOutOfMemory() {
+    ScriptedUserChannel channel;
+    const ScopedUserChannel scoped(channel);
+    window_->CreateImageWindow(SolidPicture(200), "first.bmp", MakeRGB(255, 255, 255),
+                               MakeRGB(0, 0, 0));
+    window_->CreateImageWindow(SolidPicture(100), "second.bmp", MakeRGB(255, 255, 255),
+                               MakeRGB(0, 0, 0));
+    WhenDialogShows([](TPanoramaForm& form) {
+      form.Images()[1].Position = {kMaxPlanePosition, kMaxPlanePosition};
+      QTest::mouseClick(form.btOK(), Qt::LeftButton);
+    });
+    window_->findChild<QAction*>("mnPanorama")->trigger();
+    QCOMPARE(window_->ImageWindowCount(), 2);
+    QCOMPARE(channel.Boxes().size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(channel.Boxes()[0].text), QString("Out of memory."));
+    QCOMPARE(channel.Boxes()[0].flags & kMessageBoxIconMask, unsigned(MB_ICONERROR));
+    // The pictures stay with their windows, untouched.
+    for (auto* child : window_->findChildren<TfrmMDIChild*>()) {
+      QCOMPARE(child->Image().Header->biWidth, 100);
+      QVERIFY(testing::GetPixel(child->Image(), 99, 79).Red == 200 ||
+              testing::GetPixel(child->Image(), 99, 79).Red == 100);
+    }
   }
 
   void CancelAndAnEmptySelectionMakeNothing() {
