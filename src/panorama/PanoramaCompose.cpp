@@ -116,7 +116,9 @@ void RenderPanoramaView(const TPanoramaImages& zOrder, int zoom, const TRect& ca
     if (IsEmptyRect(d)) continue;
     const TBitmapInfoHeader& header = *image.Picture.Header;
     const int bits = header.biBitCount;
-    const int bytes = std::max(1, bits / 8);
+    // Only whole-byte depths are read; others show as black.
+    const bool readable = bits == 8 || bits == 24 || bits == 32;
+    const int bytes = readable ? bits / 8 : 0;
     columns.resize(d.Right - d.Left);
     for (int cx = d.Left; cx < d.Right; ++cx)
       columns[cx - d.Left] = (ClientToPanoramaCoord(cx, 0, zoom) - image.Position.X) * bytes;
@@ -130,7 +132,7 @@ void RenderPanoramaView(const TPanoramaImages& zOrder, int zoom, const TRect& ca
       for (int cx = d.Left; cx < d.Right; ++cx) {
         if (mask[cx]) continue;
         mask[cx] = 1;
-        out[cx] = PackPixel(row + columns[cx - d.Left], bits, header);
+        out[cx] = readable ? PackPixel(row + columns[cx - d.Left], bits, header) : 0xFF000000u;
       }
     }
   }

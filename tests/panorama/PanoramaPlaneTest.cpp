@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "PlaneTestSupport.h"
@@ -328,3 +329,57 @@ TEST(PanoramaView, OnlyTheVisiblePartIsDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture of `bits` per pixel with a palette of 16 grays, rows zeroed.
+DibHolder PalettePicture(int width, int height, int bits) {
+  TDibImage image;
+  const int headerSize = kInfoHeaderSize + 16 * 4;
+  image.Header = static_cast<TBitmapInfoHeader*>(AllocGlobalBlock(headerSize));
+  std::memset(image.Header, 0, headerSize);
+  image.Header->biSize = kInfoHeaderSize;
+  image.Header->biWidth = width;
+  image.Header->biHeight = height;
+  image.Header->biPlanes = 1;
+  image.Header->biBitCount = static_cast<std::uint16_t>(bits);
+  image.Header->biClrUsed = 16;
+  auto* palette = reinterpret_cast<std::uint8_t*>(image.Header) + kInfoHeaderSize;
+  for (int i = 0; i < 16; ++i) palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = 17 * i;
+  AllocateDibSection(image);
+  return DibHolder(image);
+}
+
+}  // namespace
+
+// Pictures of other depths are read only where their rows reach: an 8-bit
+// one through its palette (indices past it black), a 4-bit one not at all.
+TEST(PanoramaView, OtherDepthsStayInsideTheirRows) {
+  TestPlane plane;
+  plane.Add(20, 10, 0, 0);
+  DibHolder gray = PalettePicture(30, 10, 8);
+  DibHolder nibbles = PalettePicture(30, 10, 4);
+  for (int y = 0; y < 10; ++y) std::memset(DibRow(gray.Get(), y), 3, 30);
+  DibRow(gray.Get(), 1)[0] = 200;  // no such palette entry
+  for (const DibHolder* extra : {&gray, &nibbles}) {
+    TPanoramaImage image;
+    image.Picture = extra->Get();
+    image.Position = {20, static_cast<int>(plane.images.size() - 1) * 10};
+    image.Frame = TRect{0, 0, 30, 10};
+    plane.images.push_back(image);
+  }
+  std::vector<std::uint32_t> pixels(50 * 20, 7u);
+  RenderPanoramaView(plane.images, 1, TRect{0, 0, 50, 20}, TRect{0, 0, 50, 20}, pixels.data(), 50);
+  EXPECT_EQ(pixels[0 * 50 + 25], 0xFF333333u);
+  EXPECT_EQ(pixels[1 * 50 + 20], 0xFF000000u);
+  EXPECT_EQ(pixels[1 * 50 + 21], 0xFF333333u);
+  EXPECT_EQ(pixels[15 * 50 + 45], 0xFF000000u);
+  EXPECT_EQ(pixels[15 * 50 + 5], 7u);
+  // Gluing copies only pictures of the result's depth; the rest stays black.
+  TDibImage glued;
+  ASSERT_EQ(ComposePanorama(plane.images, glued), kPanoramaDone);
+  DibHolder result(glued);
+  EXPECT_EQ(glued.Header->biBitCount, 24);
+  EXPECT_EQ(PixelAt(glued, 25, 5), 0xFF000000u);
+  EXPECT_EQ(PixelAt(glued, 5, 5), PixelAt(plane.pictures[0].Get(), 5, 5));
+}
