@@ -105,6 +105,7 @@ class TfrmMDIParent : public QMainWindow {
   void mnRotate270Click();
   void mnImageResizeClick();
   void mnResolutionClick();
+  void mnPanoramaClick();
   void mnOpenClick();
   void mnSaveAsClick();
   void SaveImageWindowAs(TfrmMDIChild* window);

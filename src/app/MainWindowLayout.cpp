@@ -78,7 +78,8 @@ void TfrmMDIParent::CreateMenus() {
   connect(AddMenuItem(menuImage_, "mnConvertToGray", "&Convert to Grayscale"),
           &QAction::triggered, this, &TfrmMDIParent::mnConvertToGrayClick);
   menuImage_->addSeparator();
-  AddMenuItem(menuImage_, "mnPanorama", "&Panorama...");
+  connect(AddMenuItem(menuImage_, "mnPanorama", "&Panorama..."), &QAction::triggered, this,
+          &TfrmMDIParent::mnPanoramaClick);
 
   menuWindow_ = AddMenu(bar, "mmnWindow", "&Window");
   connect(AddMenuItem(menuWindow_, "mnTile", "&Tile"), &QAction::triggered, this,

@@ -1,0 +1,77 @@
+#pragma once
+// Pictures on the panorama plane for the tests: every pixel tells which
+// picture it came from and where.
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "imaging/DibImage.h"
+#include "panorama/PanoramaPlane.h"
+
+namespace velmora::testing {
+
+// Picture `tag` of width x height: pixel (x, y) is (red x, green y, blue
+// tag), all modulo 256.
+inline TDibImage MakeTaggedPicture(int width, int height, std::uint8_t tag) {
+  TDibImage image;
+  image.Header = static_cast<TBitmapInfoHeader*>(AllocGlobalBlock(kInfoHeaderSize));
+  std::memset(image.Header, 0, kInfoHeaderSize);
+  image.Header->biSize = kInfoHeaderSize;
+  image.Header->biWidth = width;
+  image.Header->biHeight = height;
+  image.Header->biPlanes = 1;
+  image.Header->biBitCount = 24;
+  image.Header->biXPelsPerMeter = image.Header->biYPelsPerMeter = 3780;
+  AllocateDibSection(image);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = DibRow(image, y);
+    for (int x = 0; x < width; ++x) {
+      row[3 * x] = tag;
+      row[3 * x + 1] = static_cast<std::uint8_t>(y);
+      row[3 * x + 2] = static_cast<std::uint8_t>(x);
+    }
+  }
+  return image;
+}
+
+// Owns the pictures of a plane and the records that borrow them.
+struct TestPlane {
+  std::vector<DibHolder> pictures;
+  TPanoramaImages images;
+
+  // A picture placed at (x, y), whole frame, included, Index in order.
+  TPanoramaImage& Add(int width, int height, int x, int y) {
+    const auto tag = static_cast<std::uint8_t>(100 + pictures.size());
+    pictures.emplace_back(MakeTaggedPicture(width, height, tag));
+    TPanoramaImage image;
+    image.Name = "p" + std::to_string(pictures.size() - 1) + ".bmp";
+    image.Picture = pictures.back().Get();
+    image.Position = {x, y};
+    image.Frame = TRect{0, 0, width, height};
+    image.Index = static_cast<int>(pictures.size() - 1);
+    images.push_back(image);
+    return images.back();
+  }
+};
+
+inline std::uint32_t PixelAt(const TDibImage& image, int x, int y) {
+  const std::uint8_t* p = DibRow(image, y) + 3 * x;
+  return 0xFF000000u | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+}
+
+// What the plane shows at plane pixel (x, y): the first included picture
+// in z-order whose framed rectangle holds it, or `background`.
+inline std::uint32_t ExpectedPlanePixel(const TPanoramaImages& images, int x, int y,
+                                        std::uint32_t background) {
+  for (const TPanoramaImage& image : images) {
+    if (!image.Included) continue;
+    if (RectContains(FramedRect(image), x, y))
+      return PixelAt(image.Picture, x - image.Position.X, y - image.Position.Y);
+  }
+  return background;
+}
+
+}  // namespace velmora::testing
