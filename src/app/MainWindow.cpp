@@ -63,6 +63,7 @@ void TfrmMDIParent::FormCreate() {
   CreateToolBar();
   CreateLowerPanel();
   CreateStatusBar();
+  CreateDesktopCommands();
 
   LoadConfiguration(ProgramConfig);
   const std::filesystem::path collectionFolder = DefaultCollectionFolder();
@@ -163,6 +164,7 @@ void TfrmMDIParent::customEvent(QEvent* event) {
       break;
     }
     case kMsgShowTechniques:
+      OpenPendingFiles();  // pictures from the command line first, under the box
       ShowTechniquesBox();
       break;
     case kMsgAddColor:
