@@ -16,7 +16,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for file in lib/velmora/velmora lib/velmora/velmora-batch lib/velmora/TIFF.DLL \
-    lib/velmora/Qveng.hlp lib/velmora/Collection/Starter.col \
+    lib/velmora/Qveng.hlp lib/velmora/Collection/Starter.col lib/velmora/INSTALLED \
     share/applications/velmora.desktop share/icons/hicolor/scalable/apps/velmora.svg \
     share/man/man1/velmora.1.gz share/man/man1/velmora-batch.1.gz; do
   [[ -s $prefix/$file ]] || fail "$file is missing"
