@@ -10,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-dejavu-core
   xvfb xauth
+  # Installing and packaging: checking the desktop entry, building the
+  # Debian package (dpkg-shlibdeps finds its dependencies).
+  desktop-file-utils dpkg-dev file
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   # libFuzzer comes with clang's runtime.

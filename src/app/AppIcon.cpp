@@ -4,14 +4,18 @@
 
 namespace velmora {
 
+QConicalGradient ColorWheelGradient(qreal centerX, qreal centerY) {
+  QConicalGradient gradient(centerX, centerY, 0);
+  for (int i = 0; i <= 6; ++i) gradient.setColorAt(i / 6.0, QColor::fromHsv((i * 60) % 360, 220, 240));
+  return gradient;
+}
+
 QPixmap ColorWheel(int size) {
   QPixmap pixmap(size, size);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
-  QConicalGradient gradient(size / 2.0, size / 2.0, 0);
-  for (int i = 0; i <= 6; ++i) gradient.setColorAt(i / 6.0, QColor::fromHsv((i * 60) % 360, 220, 240));
-  painter.setBrush(gradient);
+  painter.setBrush(ColorWheelGradient(size / 2.0, size / 2.0));
   painter.setPen(Qt::NoPen);
   painter.drawEllipse(2, 2, size - 4, size - 4);
   QRadialGradient white(size / 2.0, size / 2.0, size / 2.0);

@@ -64,6 +64,7 @@ void TfrmMDIParent::FormCreate() {
   CreateToolBar();
   CreateLowerPanel();
   CreateStatusBar();
+  CreateDesktopCommands();
 
   LoadConfiguration(ProgramConfig);
   const std::filesystem::path collectionFolder = DefaultCollectionFolder();
@@ -183,6 +184,7 @@ void TfrmMDIParent::customEvent(QEvent* event) {
       break;
     }
     case kMsgShowTechniques:
+      OpenPendingFiles();  // pictures from the command line first, under the box
       ShowTechniquesBox();
       break;
     case kMsgAddColor:

@@ -3,6 +3,7 @@
 // the menus, toolbar, reference buttons, lower panel and status bar.
 
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,9 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QToolButton;
 class QGroupBox;
 class QHBoxLayout;
@@ -96,6 +100,13 @@ class TfrmMDIParent : public QMainWindow {
   HelpViewer& Help();
   void ShowHelpContext(int context);
 
+  // Pictures handed over by the desktop (command line, drops): each opens
+  // as "Open image..." opens it, in a window of its own.
+  void OpenImageFiles(const QStringList& fileNames);
+  // Opens `fileNames` once start-up has run: before the techniques box
+  // when that shows, else as soon as the event loop runs.
+  void OpenFilesAtStart(const QStringList& fileNames);
+
  public slots:
   // Operations.
   void btStartClick();
@@ -153,11 +164,16 @@ class TfrmMDIParent : public QMainWindow {
  signals:
   // Commands whose work lives in other layers; their owners connect here.
   void RunExampleRequested(int number);
+  // The pictures given to OpenFilesAtStart have been opened (or failed).
+  void StartupFilesOpened();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void customEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void FormCreate();
@@ -195,6 +211,13 @@ class TfrmMDIParent : public QMainWindow {
   TFileProgress FileProgress();
   QString AskPictureFileName(bool save, int& filterIndex);
   bool AskJpegQuality(int& quality);
+  // The desktop's usual keys on the commands, and the menu items that carry
+  // the keys of commands that have only a button.
+  void CreateDesktopCommands();
+  void ConnectLayerOperationsHelp();
+  void OpenPendingFiles();
+  void mnCloseImageClick();
+  void ZoomActiveWindow(bool in);
 
   // Components, named as in the form.
   QMdiArea* MDIClient_ = nullptr;
@@ -211,6 +234,10 @@ class TfrmMDIParent : public QMainWindow {
   QAction* mnShowPlayer_ = nullptr;
   QAction* mnShowMaker_ = nullptr;
   QAction* mnOurDealers_ = nullptr;
+  QAction* mnCloseImage_ = nullptr;
+  QAction* mnZoomIn_ = nullptr;
+  QAction* mnZoomOut_ = nullptr;
+  QAction* mnZoom1to1_ = nullptr;
   QButtonGroup* toolGroup_ = nullptr;
   QButtonGroup* referenceGroup_ = nullptr;
   QToolButton* tbOpen_ = nullptr;
@@ -261,6 +288,7 @@ class TfrmMDIParent : public QMainWindow {
   TCollectionPanel* palette_ = nullptr;
   std::function<QString(bool, int&)> pictureDialogHook_;
   std::function<bool(int&)> jpegOptionsHook_;
+  QStringList pendingFiles_;
   int cascadeCounter_ = 0;
   int newWindowCounter_ = 0;
   int windowIdCounter_ = 0;

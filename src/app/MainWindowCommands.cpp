@@ -1,5 +1,7 @@
 // Window management, help and the boxes of the main window.
 
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -96,6 +98,29 @@ void TfrmMDIParent::ShowTechniquesBox() {
   ProgramConfig.TechniqueNumber = number;
   ProgramConfig.ShowTechniquesAtStartup = show;
   if (example > 0) emit RunExampleRequested(example);
+}
+
+// F1 on the operation box opens its own topic rather than the contents:
+// the box takes the key before the window's shortcut sees it.
+void TfrmMDIParent::ConnectLayerOperationsHelp() {
+  class TKeyFilter : public QObject {
+   public:
+    TKeyFilter(QObject* parent, std::function<void()> help) : QObject(parent), help_(std::move(help)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      const bool helpKey =
+          (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+          static_cast<QKeyEvent*>(event)->matches(QKeySequence::HelpContents);
+      if (!helpKey) return false;
+      event->accept();
+      if (event->type() == QEvent::KeyPress) help_();
+      return true;
+    }
+
+   private:
+    std::function<void()> help_;
+  };
+  cbx_LayerOperations_->installEventFilter(
+      new TKeyFilter(cbx_LayerOperations_, [this] { ShowHelpContext(kHelpLayerOperations); }));
 }
 
 void TfrmMDIParent::mnContentsClick() { Help().ShowContents(); }

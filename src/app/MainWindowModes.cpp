@@ -179,6 +179,8 @@ void TfrmMDIParent::UpdateEnabling() {
     w->setEnabled(active);
   mnPrintImage_->setEnabled(active);
   mnPrintAllImages_->setEnabled(active);
+  for (QAction* a : {mnCloseImage_, mnZoomIn_, mnZoomOut_, mnZoom1to1_})
+    if (a) a->setEnabled(active);
   menuImage_->menuAction()->setEnabled(active);
   menuWindow_->menuAction()->setEnabled(active);
   btNextWindow_->setEnabled(ImageWindowCount() > 1);

@@ -22,8 +22,16 @@ fs::path ExecutableFolder() {
   return exe.parent_path();
 }
 
+// An installed program's folder belongs to the package manager: whoever
+// may write there (root) still keeps the program's files per user, so
+// nothing is left behind when the package is removed.
+bool IsInstalledFolder(const fs::path& folder) {
+  std::error_code ec;
+  return fs::exists(folder / kInstalledMarkerName, ec);
+}
+
 bool IsWritableFolder(const fs::path& folder) {
-  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 && !IsInstalledFolder(folder);
 }
 
 fs::path PerUserFolder() {

@@ -13,6 +13,10 @@
 
 namespace velmora {
 
+// Installing puts this file into the program folder: it is then never
+// written, whoever runs the program.
+inline constexpr const char* kInstalledMarkerName = "INSTALLED";
+
 // Folder of the running executable.
 std::filesystem::path ProgramFolder();
 

@@ -51,5 +51,14 @@ TEST_F(ProgramFolderTest, ReadOnlyProgramFolderWritesToTheUserFolder) {
   chmod(program.c_str(), 0755);
 }
 
+TEST_F(ProgramFolderTest, InstalledProgramFolderIsNeverWritten) {
+  const auto user = dir_ / "xdg";
+  std::filesystem::create_directories(dir_ / "program");
+  testing::WriteAllBytes(dir_ / "program" / kInstalledMarkerName, {});
+  setenv("XDG_DATA_HOME", user.c_str(), 1);
+  OverrideProgramFolder(dir_ / "program");
+  EXPECT_EQ(WritableDataFile("Velmora.cfg"), user / "velmora" / "Velmora.cfg");
+}
+
 }  // namespace
 }  // namespace velmora
