@@ -72,19 +72,20 @@ bool IsCredibleProfile(const std::uint8_t* data, std::size_t size) {
          std::memcmp(data + 36, "acsp", 4) == 0;
 }
 
-template <typename Read>
-void ReadPart(Read read) {
+// Runs the work on one part (EXIF, XMP, IPTC or profile); a part that the
+// library cannot read or write is left out and the others go on.
+template <typename Work>
+void TryPart(Work work) {
   try {
-    read();
+    work();
   } catch (...) {
-    // A part that cannot be read is left out.
   }
 }
 
 int ReadFromImage(Exiv2::Image& image, TPictureMetadata& metadata) {
   image.readMetadata();
   int orientation = kOrientationUpright;
-  ReadPart([&] {
+  TryPart([&] {
     Exiv2::ExifData exif = image.exifData();
     orientation = OrientationOf(exif);
     KeepPhotographTags(exif);
@@ -95,19 +96,19 @@ int ReadFromImage(Exiv2::Image& image, TPictureMetadata& metadata) {
     Exiv2::ExifParser::encode(blob, order, exif);
     if (blob.size() <= kMaxBlockBytes) metadata.Exif.assign(blob.begin(), blob.end());
   });
-  ReadPart([&] {
+  TryPart([&] {
     const std::string& packet = image.xmpPacket();
     Exiv2::XmpData xmp;
     if (packet.empty() || packet.size() > kMaxBlockBytes) return;
     if (Exiv2::XmpParser::decode(xmp, packet) == 0 && !xmp.empty()) metadata.Xmp = packet;
   });
-  ReadPart([&] {
+  TryPart([&] {
     if (image.iptcData().empty()) return;
     const Exiv2::DataBuf buffer = Exiv2::IptcParser::encode(image.iptcData());
     if (buffer.size_ > 0 && static_cast<std::size_t>(buffer.size_) <= kMaxBlockBytes)
       metadata.Iptc.assign(buffer.pData_, buffer.pData_ + buffer.size_);
   });
-  ReadPart([&] {
+  TryPart([&] {
     if (!image.iccProfileDefined()) return;
     const Exiv2::DataBuf* profile = image.iccProfile();
     if (profile->size_ <= 0) return;
@@ -211,10 +212,10 @@ void ApplyAll(Exiv2::Image& image, const TPictureMetadata& metadata,
               const TBitmapInfoHeader& header) {
   image.readMetadata();
   image.clearMetadata();
-  ReadPart([&] { ApplyExif(image, metadata, header); });
-  ReadPart([&] { ApplyXmp(image, metadata, header); });
-  ReadPart([&] { ApplyIptc(image, metadata); });
-  ReadPart([&] { ApplyIcc(image, metadata); });
+  TryPart([&] { ApplyExif(image, metadata, header); });
+  TryPart([&] { ApplyXmp(image, metadata, header); });
+  TryPart([&] { ApplyIptc(image, metadata); });
+  TryPart([&] { ApplyIcc(image, metadata); });
   image.writeMetadata();
 }
 

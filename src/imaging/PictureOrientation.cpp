@@ -49,14 +49,13 @@ bool TurnUpright(TDibImage& image, int orientation) {
   const int height = image.Header->biHeight;
   const int rows = turned.Header->biHeight;
   const int columns = turned.Header->biWidth;
+  const std::int64_t fromStride = DibImageRowStride(*image.Header);
   for (int row = 0; row < rows; ++row) {
     std::uint8_t* to = DibRow(turned, row);
     for (int column = 0; column < columns; ++column, to += 3) {
       const auto [x, y] = StoredPixel(orientation, column, row, width, height);
-      std::memcpy(to, DibRow(image, y) + 3 * x, 3);
+      std::memcpy(to, image.Bits + (height - 1 - y) * fromStride + 3 * x, 3);
     }
-    const int padding = DibImageRowStride(*turned.Header) - columns * 3;
-    std::memset(to, 0, static_cast<std::size_t>(padding));
   }
   FreeDibImage(image);
   image = turned;
