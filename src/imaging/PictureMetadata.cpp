@@ -208,15 +208,26 @@ void ApplyIcc(Exiv2::Image& image, const TPictureMetadata& metadata) {
 
 // Each part goes in alone, so that one that the library refuses leaves the
 // others in place.
-void ApplyAll(Exiv2::Image& image, const TPictureMetadata& metadata,
-              const TBitmapInfoHeader& header) {
+void ApplyParts(Exiv2::Image& image, const TPictureMetadata& metadata,
+                const TBitmapInfoHeader& header, bool withExif) {
   image.readMetadata();
   image.clearMetadata();
-  TryPart([&] { ApplyExif(image, metadata, header); });
+  if (withExif) TryPart([&] { ApplyExif(image, metadata, header); });
   TryPart([&] { ApplyXmp(image, metadata, header); });
   TryPart([&] { ApplyIptc(image, metadata); });
   TryPart([&] { ApplyIcc(image, metadata); });
   image.writeMetadata();
+}
+
+// EXIF that the file's format cannot hold makes the library refuse the
+// whole write; the picture then goes without EXIF rather than not at all.
+void ApplyAll(Exiv2::Image& image, const TPictureMetadata& metadata,
+              const TBitmapInfoHeader& header) {
+  try {
+    ApplyParts(image, metadata, header, true);
+  } catch (...) {
+    ApplyParts(image, metadata, header, false);
+  }
 }
 
 }  // namespace
