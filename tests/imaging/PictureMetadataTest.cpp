@@ -203,6 +203,12 @@ std::vector<std::uint8_t> Segment(std::uint8_t marker, const std::vector<std::ui
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+// All bytes of a literal that holds zero bytes, without its terminator.
+template <std::size_t N>
+std::vector<std::uint8_t> Literal(const char (&text)[N]) {
+  return Bytes(std::string(text, N - 1));
+}
+
 std::vector<std::uint8_t> operator+(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -212,7 +218,7 @@ std::vector<std::uint8_t> operator+(std::vector<std::uint8_t> a, const std::vect
 // count, 4-byte value), followed by the offset of the next directory.
 std::vector<std::uint8_t> ExifBlock(
     const std::vector<std::array<std::uint32_t, 4>>& entries, std::uint32_t next) {
-  std::vector<std::uint8_t> b = Bytes(std::string("Exif\0\0II*\0\x08\0\0\0", 14));
+  std::vector<std::uint8_t> b = Literal("Exif\0\0II*\0\x08\0\0\0");
   auto put = [&b](std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   };
@@ -228,7 +234,7 @@ std::vector<std::uint8_t> ExifBlock(
 }
 
 std::vector<std::uint8_t> IccSegment(std::vector<std::uint8_t> profile, int part, int parts) {
-  return Segment(0xE2, Bytes(std::string("ICC_PROFILE\0", 12)) +
+  return Segment(0xE2, Literal("ICC_PROFILE\0") +
                            std::vector<std::uint8_t>{static_cast<std::uint8_t>(part),
                                                      static_cast<std::uint8_t>(parts)} +
                            profile);
@@ -268,12 +274,12 @@ std::vector<Damage> Damages() {
        }},
       {"unfinished_xmp",
        [] {
-         return Segment(0xE1, Bytes(std::string("http://ns.adobe.com/xap/1.0/\0", 29)) +
+         return Segment(0xE1, Literal("http://ns.adobe.com/xap/1.0/\0") +
                                   Bytes("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF"));
        }},
       {"truncated_iptc",
        [] {
-         return Segment(0xED, Bytes(std::string("Photoshop 3.0\0008BIM\x04\x04\0\0\0\0\xFF\xFF\x1C\x02", 32)));
+         return Segment(0xED, Literal("Photoshop 3.0\0008BIM\x04\x04\0\0\0\0\xFF\xFF\x1C\x02"));
        }},
   };
 }
