@@ -6,13 +6,14 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
-  libjpeg62-turbo-dev libtiff-dev
+  libjpeg62-turbo-dev libtiff-dev libexiv2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-dejavu-core
   xvfb xauth
   # Installing and packaging: checking the desktop entry, building the
   # Debian package (dpkg-shlibdeps finds its dependencies).
   desktop-file-utils dpkg-dev file
+  libimage-exiftool-perl
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   # libFuzzer comes with clang's runtime.

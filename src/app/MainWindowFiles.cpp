@@ -100,6 +100,7 @@ bool TfrmMDIParent::OpenImageFile(const QString& fileName) {
   if (!ReadPictureFile(ToPath(fileName), FileProgress(), picture)) return false;
   TfrmMDIChild* window = CreateImageWindow(picture.Image, fileName.toStdString(),
                                            picture.WhitePoint, picture.BlackPoint);
+  window->Document().Metadata = std::move(picture.Metadata);
   window->SetSaved(true);
   window->SetFromFile(true);
   UpdateEnabling();
@@ -173,7 +174,9 @@ bool TfrmMDIParent::SaveImageFile(TfrmMDIChild* window, const QString& fileName)
     ProgramConfig.JpegQuality = static_cast<std::uint8_t>(quality);
   }
   ScopedCursor cursor(Qt::BusyCursor);
-  if (!WritePictureFile(path, window->Image(), quality, FileProgress())) return false;
+  if (!WritePictureFile(path, window->Image(), quality, FileProgress(),
+                        &window->Document().Metadata))
+    return false;
   ProgramConfig.ImagesFolder = path.parent_path().string();
   window->SetFileName(fileName.toStdString());
   window->UpdateCaption();

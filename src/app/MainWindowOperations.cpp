@@ -38,7 +38,9 @@ void TfrmMDIParent::RunActiveOperation(int code) {
   if (result.ResetGamma) ResetGamma();
   if (!result.NewImage.Empty())
     CreateImageWindow(result.NewImage.Release(), NextNewWindowName().toStdString(),
-                      result.WhitePoint, result.BlackPoint);
+                      result.WhitePoint, result.BlackPoint)
+        ->Document()
+        .Metadata = window->Document().Metadata;
   else
     window->viewport()->update();
   UpdateEnabling();
@@ -50,8 +52,11 @@ void TfrmMDIParent::PlaceGeometryResult(TfrmMDIChild* window, TGeometryOutcome& 
   if (outcome.RepaintSource) window->viewport()->update();
   TResultWindows windows{
       [this] { return NextNewWindowName().toStdString(); },
-      [this](TDibImage image, const std::string& name, TRGBPixel white, TRGBPixel black) {
-        CreateImageWindow(image, name, white, black);
+      [this, window](TDibImage image, const std::string& name, TRGBPixel white,
+                     TRGBPixel black) {
+        // A result made from a photograph is still that photograph.
+        CreateImageWindow(image, name, white, black)->Document().Metadata =
+            window->Document().Metadata;
       },
       [window](TDibImage image, const std::string& name) { window->ReplaceImage(image, name); }};
   PlaceResult(window->Document(), outcome, windows);

@@ -49,6 +49,7 @@ bool OpenDocument(const std::filesystem::path& input, const TFileProgress& progr
   if (!ReadPictureFile(input, progress, picture)) return false;
   document.Image.Reset(picture.Image);
   document.FileName = input.string();
+  document.Metadata = std::move(picture.Metadata);
   document.WhitePoint = picture.WhitePoint;
   document.BlackPoint = picture.BlackPoint;
   document.Saved = true;
@@ -159,7 +160,8 @@ TJobReport RunBatchJob(const TBatchOptions& options, const TProgramConfiguration
       } else if (RunJobOperation(options, document, sink, config, result)) {
         const TDibImage& picture = result.Empty() ? document.Image.Get() : result.Get();
         report.Succeeded =
-            WriteResultFile(output, picture, config.JpegQuality, options.Overwrite, progress, reason);
+            WriteResultFile(output, picture, config.JpegQuality, options.Overwrite, progress,
+                            reason, &document.Metadata);
         if (!reason.empty()) channel.AddReason(reason);
       }
     }

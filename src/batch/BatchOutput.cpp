@@ -50,14 +50,15 @@ std::filesystem::path TemporaryResultPath(const std::filesystem::path& target) {
 }
 
 bool WriteResultFile(const std::filesystem::path& target, const TDibImage& image, int jpegQuality,
-                     bool overwrite, const TFileProgress& progress, std::string& reason) {
+                     bool overwrite, const TFileProgress& progress, std::string& reason,
+                     const TPictureMetadata* metadata) {
   std::error_code ec;
   if (!overwrite && std::filesystem::exists(target, ec)) {
     reason = FormatMessage(kMsgOutputExists, target.string());
     return false;
   }
   const std::filesystem::path temporary = TemporaryResultPath(target);
-  if (!WritePictureFile(temporary, image, jpegQuality, progress)) return false;
+  if (!WritePictureFile(temporary, image, jpegQuality, progress, metadata)) return false;
   if (MoveIntoPlace(temporary, target, overwrite, reason)) return true;
   std::filesystem::remove(temporary, ec);
   return false;

@@ -9,15 +9,17 @@
 
 #include "imaging/DibImage.h"
 #include "imaging/FileProgress.h"
+#include "imaging/PictureMetadata.h"
 
 namespace velmora {
 
 inline constexpr const char* kMsgOutputExists = "%s exists (use --overwrite to replace it)";
 
 // False when nothing was written; the program's message, or the refusal,
-// is in `reason`.
+// is in `reason`. JPEG and TIFF results carry `metadata`.
 bool WriteResultFile(const std::filesystem::path& target, const TDibImage& image, int jpegQuality,
-                     bool overwrite, const TFileProgress& progress, std::string& reason);
+                     bool overwrite, const TFileProgress& progress, std::string& reason,
+                     const TPictureMetadata* metadata = nullptr);
 
 // The temporary name used for `target` by this process.
 std::filesystem::path TemporaryResultPath(const std::filesystem::path& target);

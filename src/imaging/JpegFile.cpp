@@ -91,7 +91,8 @@ bool ReadJpegPicture(const std::filesystem::path& fileName, const TFileProgress&
 }
 
 bool WriteJpegPicture(const std::filesystem::path& fileName, const TDibImage& image,
-                      int quality, const TFileProgress& progress) {
+                      int quality, const TFileProgress& progress,
+                      const SafeFileWriter::TBeforeRename& beforeRename) {
   SafeFileWriter writer(fileName);
   if (!writer.IsOpen()) {
     ShowError(kMsgOutOfMemory);
@@ -103,7 +104,7 @@ bool WriteJpegPicture(const std::filesystem::path& fileName, const TDibImage& im
   compressor.XDensity = PelsPerMeterToJfifDensity(image.Header->biXPelsPerMeter);
   compressor.YDensity = PelsPerMeterToJfifDensity(image.Header->biYPelsPerMeter);
   const bool written = CompressFile(writer.Stream(), fileName, progress, compressor, image) &&
-                       writer.Commit();
+                       writer.Commit(beforeRename);
   if (!written && !compressor.Aborted())
     ShowError(FormatMessage(kMsgFileWriteError, ShortFileName(fileName)));
   return written;

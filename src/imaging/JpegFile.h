@@ -5,6 +5,7 @@
 
 #include "imaging/DibImage.h"
 #include "imaging/FileProgress.h"
+#include "platform/SafeFile.h"
 
 namespace velmora {
 
@@ -17,9 +18,11 @@ bool ReadJpegPicture(const std::filesystem::path& fileName, const TFileProgress&
 
 // Writes a 24-bit picture with `quality` (1..100) and its resolution as a
 // density in dots per centimetre. The file is replaced only when complete;
-// a failure shows "File %s write error", a cancel nothing.
+// a failure shows "File %s write error", a cancel nothing. `beforeRename`
+// works on the complete temporary file before it replaces the target.
 bool WriteJpegPicture(const std::filesystem::path& fileName, const TDibImage& image,
-                      int quality, const TFileProgress& progress);
+                      int quality, const TFileProgress& progress,
+                      const SafeFileWriter::TBeforeRename& beforeRename = {});
 
 // The JFIF density (dots per centimetre) for a resolution in pixels per
 // metre: rounded halves to even, limited to 0..65535.

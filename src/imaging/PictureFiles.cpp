@@ -7,6 +7,7 @@
 #include "imaging/BmpPicture.h"
 #include "imaging/FileMessages.h"
 #include "imaging/JpegFile.h"
+#include "imaging/PictureOrientation.h"
 #include "imaging/TiffFile.h"
 #include "platform/UserChannel.h"
 
@@ -28,6 +29,19 @@ bool ReadByFormat(const std::filesystem::path& fileName, const TFileProgress& pr
       ShowError(FormatMessage(kMsgNotAPictureName, fileName.string()));
       break;
   }
+  return false;
+}
+
+// Metadata and camera orientation of JPEG and TIFF files. False (picture
+// freed, message shown) when memory to turn the picture is short.
+bool TakeMetadata(const std::filesystem::path& fileName, TOpenedPicture& picture) {
+  const TPictureFormat format = PictureFormatForReading(fileName);
+  if (format != TPictureFormat::Jpeg && format != TPictureFormat::Tiff) return true;
+  const int orientation = ReadPictureMetadata(fileName, picture.Metadata);
+  if (TurnUpright(picture.Image, orientation)) return true;
+  FreeDibImage(picture.Image);
+  picture.Metadata = TPictureMetadata{};
+  ShowError(kMsgOutOfMemory);
   return false;
 }
 
@@ -53,20 +67,27 @@ bool ReadPictureFile(const std::filesystem::path& fileName, const TFileProgress&
     return false;
   }
   if (!ReadByFormat(fileName, progress, picture.Image)) return false;
+  if (!TakeMetadata(fileName, picture)) return false;
   FindPicturePoints(picture.Image, picture.WhitePoint, picture.BlackPoint);
   return true;
 }
 
 bool WritePictureFile(const std::filesystem::path& fileName, const TDibImage& image,
-                      int jpegQuality, const TFileProgress& progress) {
+                      int jpegQuality, const TFileProgress& progress,
+                      const TPictureMetadata* metadata) {
   if (!image.Header || !image.Bits) return false;
+  SafeFileWriter::TBeforeRename addMetadata;
+  if (metadata && !metadata->Empty())
+    addMetadata = [metadata, &image](const std::filesystem::path& temporary) {
+      return WritePictureMetadata(temporary, *metadata, *image.Header);
+    };
   switch (PictureFormatOf(fileName)) {
     case TPictureFormat::Bmp:
       return WriteBmpPicture(fileName, image);
     case TPictureFormat::Jpeg:
-      return WriteJpegPicture(fileName, image, jpegQuality, progress);
+      return WriteJpegPicture(fileName, image, jpegQuality, progress, addMetadata);
     case TPictureFormat::Tiff:
-      return WriteTiffPicture(fileName, image, progress);
+      return WriteTiffPicture(fileName, image, progress, addMetadata);
     case TPictureFormat::None:
       break;
   }

@@ -9,6 +9,7 @@
 #include "imaging/DibImage.h"
 #include "imaging/FileProgress.h"
 #include "imaging/PictureFormat.h"
+#include "imaging/PictureMetadata.h"
 #include "imaging/Procs.h"
 
 namespace velmora {
@@ -17,6 +18,8 @@ struct TOpenedPicture {
   TDibImage Image;
   TRGBPixel WhitePoint = MakeRGB(255, 255, 255);
   TRGBPixel BlackPoint = MakeRGB(0, 0, 0);
+  // What a JPEG or TIFF file carried beside the pixels.
+  TPictureMetadata Metadata;
 };
 
 // Per channel, the level at which 50 pixels are reached counting from the
@@ -26,14 +29,19 @@ void FindPicturePoints(const TDibImage& image, TRGBPixel& whitePoint, TRGBPixel&
 
 // Reads a picture. A missing file shows "File %s not found." with the name
 // as given, a name whose extension chooses no reader says so. True only
-// when `picture` holds a picture, which the caller then owns.
+// when `picture` holds a picture, which the caller then owns. A JPEG or TIFF
+// picture comes upright (turned as its camera orientation says) with the
+// metadata of its file.
 bool ReadPictureFile(const std::filesystem::path& fileName, const TFileProgress& progress,
                      TOpenedPicture& picture);
 
 // Writes `image` in the format its extension chooses (JPEG with
-// `jpegQuality`, 1..100). False when nothing was saved: a failure (shown),
-// a cancel, or an extension that chooses no format.
+// `jpegQuality`, 1..100), with `metadata` (if any) in the JPEG and TIFF
+// files, added before the file replaces the target. False when nothing was
+// saved: a failure (shown), a cancel, or an extension that chooses no
+// format.
 bool WritePictureFile(const std::filesystem::path& fileName, const TDibImage& image,
-                      int jpegQuality, const TFileProgress& progress);
+                      int jpegQuality, const TFileProgress& progress,
+                      const TPictureMetadata* metadata = nullptr);
 
 }  // namespace velmora

@@ -88,7 +88,8 @@ bool ReadTiffPicture(const std::filesystem::path& fileName, const TFileProgress&
 }
 
 bool WriteTiffPicture(const std::filesystem::path& fileName, const TDibImage& image,
-                      const TFileProgress& progress) {
+                      const TFileProgress& progress,
+                      const SafeFileWriter::TBeforeRename& beforeRename) {
   TiffModule module;
   const TStoreTiffProc storeTiff = module.StoreTiff();
   if (!storeTiff) {
@@ -109,7 +110,7 @@ bool WriteTiffPicture(const std::filesystem::path& fileName, const TDibImage& im
     code = storeTiff(writer.TemporaryPath().c_str(), 0, &options, &header, image.Bits,
                      forward.Proc());
   }
-  if (code == kTiffOk && !writer.Commit()) code = kTiffWriteError;
+  if (code == kTiffOk && !writer.Commit(beforeRename)) code = kTiffWriteError;
   ShowTiffError(code);
   return code == kTiffOk;
 }

@@ -6,6 +6,7 @@
 
 #include "imaging/DibImage.h"
 #include "imaging/FileProgress.h"
+#include "platform/SafeFile.h"
 
 namespace velmora {
 
@@ -17,7 +18,10 @@ bool ReadTiffPicture(const std::filesystem::path& fileName, const TFileProgress&
                      TDibImage& image);
 
 // Writes a 24-bit picture; the file is replaced only when complete.
+// `beforeRename` works on the complete temporary file before it replaces
+// the target; its failure is a write failure.
 bool WriteTiffPicture(const std::filesystem::path& fileName, const TDibImage& image,
-                      const TFileProgress& progress);
+                      const TFileProgress& progress,
+                      const SafeFileWriter::TBeforeRename& beforeRename = {});
 
 }  // namespace velmora

@@ -20,7 +20,7 @@ enum TiffResult : std::int32_t {
   kTiffAccessDenied = 2,      // cannot open the file
   kTiffOutOfMemory = 3,
   kTiffUnsupported = 4,       // photometric, sample layout or codec not read
-  kTiffUnsupportedLayout = 5, // sample sizes other than 8 bits
+  kTiffUnsupportedLayout = 5, // sample sizes the module does not read
   kTiffStripError = 6,        // strip or tile data cannot be decoded
   kTiffLzwError = 7,          // LZW data cannot be decoded
   kTiffWriteError = 10,       // cannot create or complete the file

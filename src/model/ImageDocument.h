@@ -7,6 +7,7 @@
 #include <string>
 
 #include "imaging/DibImage.h"
+#include "imaging/PictureMetadata.h"
 #include "imaging/Procs.h"
 #include "model/RefRegionList.h"
 
@@ -16,6 +17,9 @@ struct TImageDocument {
   DibHolder Image;
   // Full file name, or "New %d" for a result not saved yet.
   std::string FileName;
+  // EXIF, XMP, IPTC and colour profile of the file the picture came from
+  // (or of the picture a result was made from), written again on saving.
+  TPictureMetadata Metadata;
   TRGBPixel WhitePoint = MakeRGB(255, 255, 255);
   TRGBPixel BlackPoint = MakeRGB(0, 0, 0);
   // Unchanged since it was read or saved: closing asks nothing.

@@ -50,13 +50,15 @@ SafeFileWriter::~SafeFileWriter() {
   fs::remove(temporary_, ec);
 }
 
-bool SafeFileWriter::Commit() {
+bool SafeFileWriter::Commit(const TBeforeRename& beforeRename) {
   if (!stream_.is_open()) return false;
   stream_.flush();
-  const bool written = stream_.good();
+  bool written = stream_.good();
   stream_.close();
+  written = written && !stream_.fail();
+  if (written && beforeRename) written = beforeRename(temporary_);
   std::error_code ec;
-  if (!written || stream_.fail() || !SyncFile(temporary_)) {
+  if (!written || !SyncFile(temporary_)) {
     fs::remove(temporary_, ec);
     return false;
   }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace velmora {
 
@@ -19,9 +20,14 @@ class SafeFileWriter {
   bool IsOpen() const { return stream_.is_open(); }
   std::ostream& Stream() { return stream_; }
 
-  // Closes, syncs and renames the temporary file over the target. False
-  // (target untouched, temporary removed) when any write failed.
-  bool Commit();
+  // Work on the complete temporary file before it replaces the target
+  // (adding what another library writes into the file); false abandons it.
+  using TBeforeRename = std::function<bool(const std::filesystem::path& temporary)>;
+
+  // Closes, runs `beforeRename`, syncs and renames the temporary file over
+  // the target. False (target untouched, temporary removed) when any write
+  // or `beforeRename` failed.
+  bool Commit(const TBeforeRename& beforeRename = {});
 
   const std::filesystem::path& TemporaryPath() const { return temporary_; }
 

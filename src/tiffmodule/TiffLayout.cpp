@@ -8,6 +8,7 @@ namespace {
 
 // 72 dots per inch, for pictures that do not state their resolution.
 constexpr std::int32_t kDefaultPelsPerMeter = 2835;
+constexpr int kMaxExtraSamples = 8;
 
 std::int32_t PelsPerMeter(float resolution, std::uint16_t unit) {
   const double perMeter = unit == RESUNIT_CENTIMETER
@@ -28,7 +29,42 @@ void ReadResolution(TIFF* tiff, TiffLayout& layout) {
   layout.yPelsPerMeter = haveY ? PelsPerMeter(y, unit) : layout.xPelsPerMeter;
 }
 
+void ReadExtraSamples(TIFF* tiff, TiffLayout& layout) {
+  std::uint16_t count = 0;
+  std::uint16_t* kinds = nullptr;
+  if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) != 1 || count == 0 || !kinds)
+    return;
+  layout.extraSamples = count;
+  if (layout.samplesPerPixel <= layout.ColorSamples()) return;
+  layout.hasAlpha = kinds[0] == EXTRASAMPLE_ASSOCALPHA || kinds[0] == EXTRASAMPLE_UNASSALPHA;
+  layout.alphaAssociated = kinds[0] == EXTRASAMPLE_ASSOCALPHA;
+}
+
+bool IsSampleSize(std::uint16_t bits) {
+  return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16;
+}
+
 }  // namespace
+
+bool TiffLayout::IsReadableAs24Bits() const {
+  if (sampleFormat != SAMPLEFORMAT_UINT || !IsSampleSize(bitsPerSample)) return false;
+  if (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE) return false;
+  // Samples beyond the colour ones must be declared as extra samples; a
+  // few (alpha, masks) are read past, hundreds are not a photograph.
+  if (samplesPerPixel != ColorSamples() + extraSamples || extraSamples > kMaxExtraSamples)
+    return false;
+  switch (photometric) {
+    case PHOTOMETRIC_RGB:
+      return bitsPerSample >= 8;
+    case PHOTOMETRIC_MINISBLACK:
+    case PHOTOMETRIC_MINISWHITE:
+      return true;
+    case PHOTOMETRIC_PALETTE:
+      return hasColormap && bitsPerSample <= 8;
+    default:
+      return false;
+  }
+}
 
 std::int32_t ReadTiffLayout(TIFF* tiff, TiffLayout& layout) {
   layout = TiffLayout{};
@@ -43,7 +79,13 @@ std::int32_t ReadTiffLayout(TIFF* tiff, TiffLayout& layout) {
   TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &layout.samplesPerPixel);
   TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &layout.planar);
   TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &layout.compression);
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &layout.sampleFormat);
   if (layout.bitsPerSample == 0 || layout.samplesPerPixel == 0) return kTiffTagError;
+  ReadExtraSamples(tiff, layout);
+  std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+  layout.hasColormap = layout.photometric == PHOTOMETRIC_PALETTE &&
+                       TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue) == 1 && red &&
+                       green && blue;
   ReadResolution(tiff, layout);
   return kTiffOk;
 }
@@ -54,9 +96,7 @@ std::int32_t UnsupportedCodeFor(const TiffLayout& layout) {
     return kTiffCcittT4;
   if (layout.compression == COMPRESSION_CCITTFAX4) return kTiffCcittT6;
   if (!TIFFIsCODECConfigured(layout.compression)) return kTiffUnsupported;
-  if (!layout.IsReadableRgb()) return kTiffUnsupported;
-  if (layout.planar != PLANARCONFIG_CONTIG && layout.planar != PLANARCONFIG_SEPARATE)
-    return kTiffUnsupported;
+  if (!layout.IsReadableAs24Bits()) return kTiffUnsupported;
   return kTiffOk;
 }
 
@@ -67,10 +107,10 @@ TBitmapInfoHeader MakeInfoHeader(const TiffLayout& layout) {
   header.biWidth = static_cast<std::int32_t>(layout.width);
   header.biHeight = static_cast<std::int32_t>(layout.height);
   header.biPlanes = 1;
-  header.biBitCount = static_cast<std::uint16_t>(
-      layout.BitCount() > 0xFFFF ? 0xFFFF : layout.BitCount());
+  const int bitCount = layout.IsReadableAs24Bits() ? 24 : layout.BitCount();
+  header.biBitCount = static_cast<std::uint16_t>(bitCount > 0xFFFF ? 0xFFFF : bitCount);
   header.biCompression = BI_RGB;
-  if (layout.BitCount() == 24) {
+  if (bitCount == 24) {
     const std::int64_t bytes = Row24Stride(layout.width) * layout.height;
     header.biSizeImage = bytes > 0 && bytes <= 0xFFFFFFFF ? static_cast<std::uint32_t>(bytes) : 0;
   }

@@ -18,13 +18,23 @@ struct TiffLayout {
   std::uint16_t photometric = 0;
   std::uint16_t planar = PLANARCONFIG_CONTIG;
   std::uint16_t compression = COMPRESSION_NONE;
+  std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+  // The sample after the colour samples is an alpha channel; associated
+  // alpha means the colours are already multiplied by it.
+  std::uint16_t extraSamples = 0;
+  bool hasAlpha = false;
+  bool alphaAssociated = false;
+  bool hasColormap = false;
   std::int32_t xPelsPerMeter = 0;
   std::int32_t yPelsPerMeter = 0;
 
   int BitCount() const { return bitsPerSample * samplesPerPixel; }
-  bool IsReadableRgb() const {
-    return photometric == PHOTOMETRIC_RGB && bitsPerSample == 8 && samplesPerPixel == 3;
-  }
+  // Colour samples per pixel: 3 for RGB, 1 for gray and palette pictures.
+  int ColorSamples() const { return photometric == PHOTOMETRIC_RGB ? 3 : 1; }
+  // RGB with 8 or 16 bits per sample, gray with 1 to 16 bits and palette
+  // pictures with 1 to 8 bits, any of them with extra samples, all read as
+  // 24-bit pictures.
+  bool IsReadableAs24Bits() const;
 };
 
 // Reads the tags; kTiffOk or the code that explains why the picture cannot

@@ -1,6 +1,8 @@
 #pragma once
-// Reading 8-bit RGB TIFF pictures (contiguous or planar samples, strips or
-// tiles, any codec libtiff decodes) into bottom-up blue-green-red rows.
+// Reading TIFF pictures (RGB with 8 or 16 bits per sample, gray, palette
+// and bilevel pictures, with or without alpha; contiguous or planar
+// samples, strips or tiles, any codec libtiff decodes) into bottom-up
+// blue-green-red rows.
 
 #include <cstdint>
 
@@ -10,9 +12,9 @@
 namespace velmora::tiffmodule {
 
 // Fills the information header and `info` from the file's first picture.
-// Pictures that are not 24 bits report their bit count with code 0 so
-// that the program can name the depth; 24-bit ones that are not RGB give
-// kTiffUnsupported.
+// Pictures the module reads are described as 24 bits; others report their
+// bit count with code 0 so that the program can name the depth, and 24-bit
+// ones it cannot read give kTiffUnsupported.
 std::int32_t ReadTiffHeader(const char* fileName, TTiffInfo& info,
                             TBitmapInfoHeader& header);
 

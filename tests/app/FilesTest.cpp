@@ -11,6 +11,8 @@
 #include "app/MainWindow.h"
 #include "control/Configuration.h"
 #include "imaging/Bmp.h"
+#include "imaging/MetadataFixtures.h"
+#include "imaging/PictureFiles.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"
 
@@ -103,6 +105,40 @@ class FilesTest : public QObject {
     }
     QCOMPARE(askedQuality, 75);  // the stored quality of a fresh start
     QCOMPARE(ProgramConfig.JpegQuality, 95);
+    QVERIFY(channel_.Boxes().empty());
+  }
+
+  // A camera photograph held on its side opens upright, and what it carries
+  // reaches the files saved from it and from a "New %d" result made of it.
+  void cameraMetadataReachesSavedFilesAndNewWindows() {
+    DibHolder original(MakePicture(24, 16));
+    const auto camera = folder_->Dir() / "camera.jpg";
+    QVERIFY(WritePictureFile(camera, original.Get(), 95, {}));
+    testing::AddCameraMetadata(camera, 6);
+    QVERIFY(Open(Path("camera.jpg")));
+    TfrmMDIChild* child = window_->ActiveChild();
+    QCOMPARE(child->Image().Header->biWidth, 16);
+    QCOMPARE(child->Image().Header->biHeight, 24);
+
+    window_->SetJpegOptionsHook([](int&) { return true; });
+    window_->SetPictureDialogHook([&](bool, int&) { return Path("saved.tif"); });
+    window_->mnSaveAsClick();
+    QVERIFY(child->Saved());
+    std::string fields = testing::ExifToolFields(folder_->Dir() / "saved.tif");
+    QVERIFY2(testing::MissingCameraFields(fields, 16, 24).empty(), fields.c_str());
+
+    const bool newWindow = ProgramConfig.CreateNewWindow;
+    ProgramConfig.CreateNewWindow = true;
+    window_->mnRotate90Click();
+    ProgramConfig.CreateNewWindow = newWindow;
+    TfrmMDIChild* result = window_->ActiveChild();
+    QVERIFY(result != child);
+    QCOMPARE(QString::fromStdString(result->FileName()).left(4), QString("New "));
+    window_->SetPictureDialogHook([&](bool, int&) { return Path("turned.jpg"); });
+    window_->mnSaveAsClick();
+    QVERIFY(result->Saved());
+    fields = testing::ExifToolFields(folder_->Dir() / "turned.jpg");
+    QVERIFY2(testing::MissingCameraFields(fields, 24, 16).empty(), fields.c_str());
     QVERIFY(channel_.Boxes().empty());
   }
 

@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, TiffRefusedTest,
     ::testing::Values(
         RefusedVariant{"Cmyk", Photometric(PHOTOMETRIC_SEPARATED, 4), "CMYK is not supported."},
-        RefusedVariant{"Gray", Photometric(PHOTOMETRIC_MINISBLACK, 1),
+        // Samples beyond the colour ones that no ExtraSamples tag explains.
+        RefusedVariant{"TwoSampleGray", Photometric(PHOTOMETRIC_MINISBLACK, 2),
                        "Unsupported bit depth (not 24 bits)."},
         RefusedVariant{"ThreeSampleGray", Photometric(PHOTOMETRIC_MINISBLACK, 3),
                        "Unsupported TIFF format."}),

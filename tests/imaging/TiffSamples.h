@@ -20,6 +20,7 @@ struct TiffVariant {
   std::uint16_t photometric = PHOTOMETRIC_RGB;
   std::uint16_t samplesPerPixel = 3;
   bool withResolution = true;
+  std::uint16_t orientation = 0;  // 0: no orientation tag
 };
 
 // Sample s of the picture's pixel (x, y) in red-green-blue order; planes
@@ -60,6 +61,7 @@ inline bool WriteTiffVariant(const std::filesystem::path& path, const TDibImage&
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, v.planar);
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, v.compression);
   if (v.predictor != 1) TIFFSetField(tiff, TIFFTAG_PREDICTOR, v.predictor);
+  if (v.orientation != 0) TIFFSetField(tiff, TIFFTAG_ORIENTATION, v.orientation);
   if (v.withResolution) {
     TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 300.0);

@@ -46,6 +46,34 @@ TEST(SafeFileWriter, AbandonedOrFailedWriteKeepsTheOldFile) {
                           std::filesystem::directory_iterator()), 1);
 }
 
+TEST(SafeFileWriter, WorkBeforeRenameSeesTheCompleteTemporaryAndCanAbandonIt) {
+  TempDir dir;
+  const auto target = dir / "file.bin";
+  WriteAllBytes(target, {1, 2, 3});
+  auto append = [&target](bool succeed) {
+    return [&target, succeed](const std::filesystem::path& temporary) {
+      EXPECT_NE(temporary, target);
+      EXPECT_EQ(ReadAllBytes(temporary), (std::vector<unsigned char>{'n', 'e', 'w'}));
+      WriteAllBytes(temporary, {'n', 'e', 'w', '+'});
+      return succeed;
+    };
+  };
+  {
+    SafeFileWriter writer(target);
+    writer.Stream() << "new";
+    EXPECT_FALSE(writer.Commit(append(false)));
+  }
+  EXPECT_EQ(ReadAllBytes(target), (std::vector<unsigned char>{1, 2, 3}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                          std::filesystem::directory_iterator()), 1);
+  {
+    SafeFileWriter writer(target);
+    writer.Stream() << "new";
+    EXPECT_TRUE(writer.Commit(append(true)));
+  }
+  EXPECT_EQ(ReadAllBytes(target), (std::vector<unsigned char>{'n', 'e', 'w', '+'}));
+}
+
 TEST(SafeFileWriter, MissingFolderFailsCleanly) {
   TempDir dir;
   SafeFileWriter writer(dir / "no-such-folder" / "file.bin");

@@ -172,13 +172,22 @@ TEST_F(TiffModuleTest, ReportsCmykAndOtherDepthsWithoutFailingTheHeaderCall) {
   EXPECT_EQ(ReadHeader(dir_ / "cmyk.tif", header), kTiffOk);
   EXPECT_NE(info_.IsCmyk, 0);
 
-  testing::TiffVariant gray;
-  gray.photometric = PHOTOMETRIC_MINISBLACK;
-  gray.samplesPerPixel = 1;
-  ASSERT_TRUE(testing::WriteTiffVariant(dir_ / "gray.tif", picture_, gray));
-  EXPECT_EQ(ReadHeader(dir_ / "gray.tif", header), kTiffOk);
+  // Floating-point samples are not read: the header names their depth.
+  TIFF* tiff = TIFFOpen((dir_ / "float.tif").c_str(), "w");
+  ASSERT_NE(tiff, nullptr);
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2u);
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 1u);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 32);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  const float row[6] = {0.5f, 0.5f, 0.5f, 1, 1, 1};
+  ASSERT_EQ(TIFFWriteScanline(tiff, const_cast<float*>(row), 0, 0), 1);
+  TIFFClose(tiff);
+  EXPECT_EQ(ReadHeader(dir_ / "float.tif", header), kTiffOk);
   EXPECT_EQ(info_.IsCmyk, 0);
-  EXPECT_EQ(header.biBitCount, 8);
+  EXPECT_EQ(header.biBitCount, 96);
 }
 
 TEST_F(TiffModuleTest, PictureWithoutResolutionGetsSeventyTwoDotsPerInch) {
