@@ -102,6 +102,8 @@ class TfrmMDIParent : public QMainWindow {
   void mnResolutionClick();
   void mnOpenClick();
   void mnSaveAsClick();
+  void mnPrintImageClick();
+  void mnPrintAllImagesClick();
   void SaveImageWindowAs(TfrmMDIChild* window);
   // Window commands.
   void mnTileClick();
