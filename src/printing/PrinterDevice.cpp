@@ -7,6 +7,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
+#include <string_view>
+
+#ifdef VELMORA_HAVE_CUPS
+#include <cups/cups.h>
+#endif
 
 namespace velmora {
 namespace {
@@ -50,6 +55,25 @@ QString PrinterDisplayName(const QPrinter& printer) {
   return PrintsToPdfFile(printer) ? QString(kPdfPrinterName) : printer.printerName();
 }
 
+bool PrinterTakesJobs(const QPrinter& printer) {
+  if (PrintsToPdfFile(printer)) return true;
+  if (QPrinterInfo::printerInfo(printer.printerName()).isNull()) return false;
+#ifdef VELMORA_HAVE_CUPS
+  // A queue that exists may still refuse jobs (cupsreject); Qt would
+  // report such a job as printed.
+  const QByteArray name = printer.printerName().toLocal8Bit();
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+  if (!dest) return false;
+  const char* accepting =
+      cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+  const bool takes = !accepting || std::string_view(accepting) != "false";
+  cupsFreeDests(1, dest);
+  return takes;
+#else
+  return true;
+#endif
+}
+
 TPrinterMetrics ReadPrinterMetrics(const QPrinter& printer) {
   TPrinterMetrics metrics;
   metrics.DpiX = std::max(1, printer.logicalDpiX());
@@ -77,7 +101,7 @@ bool TPrinterTarget::Begin(int copies, const QString& title) {
   copies_ = std::max(1, copies);
   printer_.setCopyCount(copies_);
   printer_.setDocName(title);
-  return printer_.printerState() != QPrinter::Error;
+  return printer_.printerState() != QPrinter::Error && PrinterTakesJobs(printer_);
 }
 
 bool TPrinterTarget::Aborted() const { return printer_.printerState() == QPrinter::Aborted; }
@@ -101,6 +125,7 @@ void TPrinterTarget::ProcessMessages() { QCoreApplication::processEvents(); }
 void TPrinterTarget::Abort() { items_.clear(); }
 
 bool TPrinterTarget::End() {
+  if (!PrinterTakesJobs(printer_)) return false;
   QPainter painter;
   if (!painter.begin(&printer_)) return false;
   // Printers that cannot make copies themselves get the page repeated.

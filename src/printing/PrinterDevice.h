@@ -25,6 +25,9 @@ bool PrintsToPdfFile(const QPrinter& printer);
 QString PrinterDisplayName(const QPrinter& printer);
 extern const char* const kPdfPrinterName;
 
+// True while the printer exists and takes jobs (a PDF file always does).
+bool PrinterTakesJobs(const QPrinter& printer);
+
 // Resolution, physical page and printable area of `printer`.
 TPrinterMetrics ReadPrinterMetrics(const QPrinter& printer);
 

@@ -15,6 +15,7 @@
 
 #include "PrintTestSupport.h"
 #include "printing/PrintJob.h"
+#include "platform/UserChannel.h"
 #include "printing/PrinterDevice.h"
 
 using namespace velmora;
@@ -52,6 +53,14 @@ QString WaitForNewPdf(const QDir& dir, const QSet<QString>& before) {
   return {};
 }
 
+// Runs a CUPS command line tool; false when it fails or hangs.
+bool RunCups(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+         process.exitCode() == 0;
+}
+
 bool Near(QColor got, QColor want) {
   return std::abs(got.red() - want.red()) < 40 && std::abs(got.green() - want.green()) < 40 &&
          std::abs(got.blue() - want.blue()) < 40;
@@ -62,12 +71,15 @@ bool Near(QColor got, QColor want) {
 class CupsPrintTest : public QObject {
   Q_OBJECT
 
+  const QString queue = Env("VELMORA_TEST_PRINTER", "VelmoraPDF");
+  const QDir out{Env("VELMORA_CUPS_PDF_DIR", "/var/spool/cups-pdf/velmora")};
+  QPrinterInfo info;
+  QString pdftoppm;
+
  private slots:
-  void printsThroughTheCupsPdfQueue() {
-    const QString queue = Env("VELMORA_TEST_PRINTER", "VelmoraPDF");
-    const QDir out(Env("VELMORA_CUPS_PDF_DIR", "/var/spool/cups-pdf/velmora"));
-    const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
-    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+  void initTestCase() {
+    info = QPrinterInfo::printerInfo(queue);
+    pdftoppm = QStandardPaths::findExecutable("pdftoppm");
     if (info.isNull() || pdftoppm.isEmpty() || !out.exists()) {
       const QByteArray why = QString("no CUPS queue %1, pdftoppm or folder %2")
                                  .arg(queue, out.path())
@@ -75,6 +87,9 @@ class CupsPrintTest : public QObject {
       if (UnderCi()) QFAIL(why.constData());
       QSKIP(why.constData());
     }
+  }
+
+  void printsThroughTheCupsPdfQueue() {
 
     QPrinter printer(info, QPrinter::HighResolution);
     const TPrinterMetrics m = ReadPrinterMetrics(printer);
@@ -147,6 +162,31 @@ class CupsPrintTest : public QObject {
     QVERIFY(inkIn(marginX + 1.5, marginX + 2.5) > 20);
     QCOMPARE(inkIn(marginX + 4, marginX + 6), 0);
     QCOMPARE(inkIn(marginX, marginX + 0.6), 0);
+  }
+
+  // A queue that refuses jobs gets none and the user hears which printer.
+  void refusingQueueIsReported() {
+    if (!RunCups("cupsreject", {queue})) QSKIP("cupsreject is not permitted here");
+    ScriptedUserChannel channel;
+    ScopedUserChannel scoped(channel);
+    QPrinter printer(info, QPrinter::HighResolution);
+    TestPictures pictures;
+    TPrintPlacementList list;
+    TPrintPlacement* p = list.AddImage("x.bmp", pictures.Add(MakeColourPicture(8, 8, {})));
+    p->Width = p->Height = 100;
+    TProgramConfiguration config;
+    SetDefaultConfiguration(config);
+    const QSet<QString> before = PdfFiles(out);
+    QWidget owner;
+    TPrinterTarget target(printer);
+    const TPrintResult result = PrintPlacements(&owner, list, target, {}, config);
+    const bool accepted = RunCups("cupsaccept", {queue});
+    QCOMPARE(result, TPrintResult::Failed);
+    QVERIFY(accepted);
+    QCOMPARE(channel.Boxes().size(), size_t(1));
+    QVERIFY(QString::fromStdString(channel.Boxes()[0].text).contains(queue));
+    QTest::qWait(500);
+    QCOMPARE(PdfFiles(out), before);
   }
 };
 
