@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,9 @@ TPrinterSource CurrentPrinterSource() {
     QPrintDialog dialog(&CurrentPrinter(), parent);
     dialog.setWindowTitle("Printer setup");
     dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    // The platform dialog offers "Print"; here it only chooses the printer.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+      if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText("OK");
     return dialog.exec() == QDialog::Accepted;
   };
   return source;
