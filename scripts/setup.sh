@@ -13,7 +13,10 @@ packages=(
   # Installing and packaging: checking the desktop entry, building the
   # Debian package (dpkg-shlibdeps finds its dependencies).
   desktop-file-utils dpkg-dev file
+  # Reading metadata back independently in the tests.
   libimage-exiftool-perl
+  # Printing through a real CUPS queue in the tests.
+  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils libcups2-dev
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   # libFuzzer comes with clang's runtime.

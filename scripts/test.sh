@@ -10,6 +10,15 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# The print tests print through a real CUPS PDF queue. Without one (no CUPS
+# here) they skip, except under CI, where the end-to-end print must run.
+if queue=$("$root/scripts/cups-pdf-queue.sh"); then
+  eval "export $(echo "$queue" | tr '\n' ' ')"
+elif [[ "${CI:-}" == "true" ]]; then
+  echo "test: CUPS with a PDF queue is required under CI" >&2
+  exit 1
+fi
+
 run_suite() {
   local folder=$1
   shift

@@ -119,6 +119,8 @@ class TfrmMDIParent : public QMainWindow {
   void mnPanoramaClick();
   void mnOpenClick();
   void mnSaveAsClick();
+  void mnPrintImageClick();
+  void mnPrintAllImagesClick();
   void SaveImageWindowAs(TfrmMDIChild* window);
   // Window commands.
   void mnTileClick();

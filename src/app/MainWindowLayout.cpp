@@ -55,6 +55,8 @@ void TfrmMDIParent::CreateMenus() {
   file->addSeparator();
   mnPrintImage_ = AddMenuItem(file, "mnPrintImage", "&Print image...");
   mnPrintAllImages_ = AddMenuItem(file, "mnPrintAllImages", "P&rint all images...");
+  connect(mnPrintImage_, &QAction::triggered, this, &TfrmMDIParent::mnPrintImageClick);
+  connect(mnPrintAllImages_, &QAction::triggered, this, &TfrmMDIParent::mnPrintAllImagesClick);
   file->addSeparator();
   connect(AddMenuItem(file, "mmnOptions", "&Options..."), &QAction::triggered, this,
           &TfrmMDIParent::mmnOptionsClick);
@@ -178,6 +180,8 @@ void TfrmMDIParent::CreateToolBar() {
 
   connect(tbOpen_, &QToolButton::clicked, this, &TfrmMDIParent::mnOpenClick);
   connect(tbSaveAs_, &QToolButton::clicked, this, &TfrmMDIParent::mnSaveAsClick);
+  connect(tbPrint_, &QToolButton::clicked, this, &TfrmMDIParent::mnPrintImageClick);
+  connect(tbPrintAll_, &QToolButton::clicked, this, &TfrmMDIParent::mnPrintAllImagesClick);
   connect(tbZoomIn_, &QToolButton::clicked, this, &TfrmMDIParent::tbZoomInClick);
   connect(tbZoomOut_, &QToolButton::clicked, this, &TfrmMDIParent::tbZoomOutClick);
   connect(tbCutFragment_, &QToolButton::clicked, this, &TfrmMDIParent::tbCutFragmentClick);
