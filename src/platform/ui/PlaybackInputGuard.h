@@ -2,7 +2,9 @@
 // Keeps the user's hands off the program while an example plays: swallows
 // the user's mouse, wheel and key input, beeping on swallowed clicks and key
 // presses. Esc, Page Up and Page Down are handed to a callback instead.
-// Input from SyntheticPointer passes untouched.
+// Input from SyntheticPointer passes untouched. The user's pointer moves are
+// swallowed too, and with them the late echoes of the cursor warps that an
+// X server sends with stale positions (they would drag things back).
 //
 // The guard is active exactly as long as it exists: hold it for the time of
 // the playback (e.g. in a std::optional or std::unique_ptr reset when

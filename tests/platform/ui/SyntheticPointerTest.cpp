@@ -312,6 +312,8 @@ void SyntheticPointerTest::MenusSubmenuAndModalMessageBox() {
       .GlideTo("to the dialog item", [exportMenu, report] { return exportMenu->mapToGlobal(exportMenu->actionGeometry(report).center()); })
       .Click()
       .Until("message box shown", [&] { return messageBox() && messageBox()->isVisible(); })
+      .GlideTo("to the tool button under the modal box", [&] { return CentreOf(toolBar->widgetForAction(zoom)); })
+      .Click()
       .Pause(100)
       .GlideTo("to OK", [&] { return CentreOf(messageBox()->button(QMessageBox::Ok)); })
       .Click()
