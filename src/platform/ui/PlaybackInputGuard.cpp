@@ -88,7 +88,9 @@ bool PlaybackInputGuard::FilterKey(QEvent* event) {
   }
   if (event->type() == QEvent::KeyPress) {
     if (IsPlaybackKey(key->key())) {
-      if (onKey_) onKey_(static_cast<Qt::Key>(key->key()));
+      // Esc usually ends playback and with it this guard: the handler runs
+      // from a copy, and nothing here touches the guard after it.
+      if (TKeyHandler handler = onKey_) handler(static_cast<Qt::Key>(key->key()));
     } else {
       beep_();
     }

@@ -124,8 +124,8 @@ void SyntheticPointer::ReleaseAll() {
 
 void SyntheticPointer::Inject(QEvent::Type type, Qt::MouseButton button, const QPoint& global,
                               const QPointF& fraction) {
-  // The grab window of a release is still the pressed one: buttons_ is
-  // already updated, so look it up before that is cleared.
+  // Moves and the release of a press go to the pressed window: Release
+  // drops the grab only after injecting.
   QWindow* window = grabWindow_ ? grabWindow_.data() : TargetWindow(global);
   if (!window) return;
   const QPointF exact = QPointF(global) + fraction;

@@ -214,6 +214,7 @@ class SyntheticPointerTest : public QObject {
   void MdiFrameDragAndClose();
   void DragEndingOutsideTheWidget();
   void GuardSwallowsUserInputAndPassesPlaybackKeys();
+  void GuardEndedByItsOwnEscape();
 
  private:
   static bool AllHidden() {
@@ -442,6 +443,26 @@ void SyntheticPointerTest::GuardSwallowsUserInputAndPassesPlaybackKeys() {
   QTest::keyClick(handle, Qt::Key_X);
   QCOMPARE(edit->text(), QStringLiteral("x"));
   QCOMPARE(keys.size(), std::size_t{3});
+}
+
+void SyntheticPointerTest::GuardEndedByItsOwnEscape() {
+  QPushButton button(QStringLiteral("Start"));
+  int clicks = 0;
+  QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+  ShowActive(button, QRect(30, 30, 160, 60));
+
+  // Esc stops playback, and stopping playback drops the guard from inside
+  // the guard's own key handling.
+  std::unique_ptr<PlaybackInputGuard> guard;
+  guard = std::make_unique<PlaybackInputGuard>([&](Qt::Key key) {
+    if (key == Qt::Key_Escape) guard.reset();
+  }, [] {});
+  UserClick(&button);
+  QCOMPARE(clicks, 0);
+  QTest::keyClick(button.windowHandle(), Qt::Key_Escape);
+  QVERIFY(!guard);
+  UserClick(&button);
+  QCOMPARE(clicks, 1);
 }
 
 QTEST_MAIN(SyntheticPointerTest)
