@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -22,6 +25,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -106,10 +110,12 @@ class Script {
   // Runs the script to its end with the user's input kept out.
   bool Run() {
     PlaybackInputGuard guard([](Qt::Key) {}, [] {});
+    clock_.start();
     timer_.start(kTickMs);
-    const bool finished = QTest::qWaitFor([this] { return next_ >= steps_.size(); }, kScriptTimeoutMs);
+    QTest::qWaitFor([this] { return !timer_.isActive(); }, kScriptTimeoutMs + 5000);
     timer_.stop();
     pointer_.ReleaseAll();
+    const bool finished = next_ >= steps_.size();
     if (!finished) qWarning("script stuck at step %zu: %s", next_, qPrintable(steps_[next_].what));
     return finished;
   }
@@ -122,13 +128,29 @@ class Script {
   };
 
   void Tick() {
-    if (next_ >= steps_.size()) return;
+    if (next_ >= steps_.size()) {
+      timer_.stop();
+      return;
+    }
+    if (clock_.elapsed() > kScriptTimeoutMs) {
+      GiveUp();
+      return;
+    }
     Step& step = steps_[next_];
     if (step.ready && !step.ready()) return;
     if (step.act()) ++next_;
   }
 
+  // A stuck script may have left a modal dialog or a popup open, whose
+  // nested event loop would keep the test from ever returning.
+  void GiveUp() {
+    timer_.stop();
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  }
+
   SyntheticPointer& pointer_;
+  QElapsedTimer clock_;
   QTimer timer_;
   std::vector<Step> steps_;
   std::size_t next_ = 0;
@@ -212,6 +234,7 @@ class SyntheticPointerTest : public QObject {
   void FormControlsAndPopupMenuReact();
   void MenusSubmenuAndModalMessageBox();
   void MdiFrameDragAndClose();
+  void FileDialogPickAndOpen();
   void DragEndingOutsideTheWidget();
   void GuardSwallowsUserInputAndPassesPlaybackKeys();
   void GuardEndedByItsOwnEscape();
@@ -357,6 +380,53 @@ void SyntheticPointerTest::MdiFrameDragAndClose() {
   QCOMPARE(moved->pos(), start + shift);
   QCOMPARE(area->subWindowList().size(), 1);
   QCOMPARE(area->subWindowList().front(), moved);
+}
+
+void SyntheticPointerTest::FileDialogPickAndOpen() {
+  QTemporaryDir folder;
+  QVERIFY(folder.isValid());
+  for (const char* name : {"beach.jpg", "harbour.jpg"}) {
+    QFile file(folder.filePath(QString::fromLatin1(name)));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+  }
+  QPushButton opener(QStringLiteral("Open image"));
+  QStringList chosen;
+  QObject::connect(&opener, &QPushButton::clicked, [&] {
+    QFileDialog dialog(&opener, QStringLiteral("Open image"), folder.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setGeometry(40, 40, 520, 360);
+    if (dialog.exec() == QDialog::Accepted) chosen = dialog.selectedFiles();
+  });
+  ShowActive(opener, QRect(30, 30, 160, 60));
+
+  auto dialog = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+  auto list = [&] { return dialog()->findChild<QAbstractItemView*>(QStringLiteral("listView")); };
+  auto harbour = [&] {
+    QAbstractItemView* view = list();
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row) {
+      const QModelIndex index = view->model()->index(row, 0, root);
+      if (index.data().toString() == QLatin1String("harbour.jpg")) return index;
+    }
+    return QModelIndex();
+  };
+  Script script(pointer_);
+  script.GlideTo("to the opener", [&] { return CentreOf(&opener); })
+      .Click()
+      .Until("file list filled", [&] { return dialog() && dialog()->isVisible() && list() && harbour().isValid(); })
+      .Pause(100)
+      .GlideTo("to the file", [&] {
+        return list()->viewport()->mapToGlobal(list()->visualRect(harbour()).center());
+      })
+      .Click()
+      .GlideTo("to Open", [&] {
+        auto* buttons = dialog()->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        return CentreOf(buttons->button(QDialogButtonBox::Open));
+      })
+      .Click()
+      .Until("dialog closed", [&] { return !chosen.isEmpty(); });
+  QVERIFY(script.Run());
+  QCOMPARE(chosen, QStringList{folder.filePath(QStringLiteral("harbour.jpg"))});
 }
 
 void SyntheticPointerTest::DragEndingOutsideTheWidget() {
