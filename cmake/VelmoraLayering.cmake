@@ -1,8 +1,11 @@
 # The layering rule: the engine, the file formats, the lists and the
 # processing control never see Qt. Every library registers its layer; the
 # check at the end of configuration fails the build when a core library
-# reaches Qt through any of its (transitive) link dependencies.
+# reaches Qt through any of its (transitive) link dependencies, and when a
+# user-interface library reaches one of a later user-interface layer (the
+# order of VELMORA_UI_LAYERS).
 set_property(GLOBAL PROPERTY VELMORA_CORE_TARGETS "")
+set_property(GLOBAL PROPERTY VELMORA_UI_TARGETS "")
 
 function(velmora_core_library name)
   add_library(${name} ${ARGN})
@@ -13,6 +16,10 @@ endfunction()
 function(velmora_ui_library name)
   add_library(${name} ${ARGN})
   target_link_libraries(${name} PUBLIC velmora_options)
+  # The layer is the library's folder under src/, e.g. "platform/ui".
+  file(RELATIVE_PATH layer ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES VELMORA_LAYER ${layer})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_UI_TARGETS ${name})
 endfunction()
 
 function(_velmora_collect_links target out_var)
@@ -35,7 +42,30 @@ function(_velmora_collect_links target out_var)
   set(${out_var} ${seen} PARENT_SCOPE)
 endfunction()
 
+function(_velmora_ui_layer_index target out_var)
+  get_target_property(layer ${target} VELMORA_LAYER)
+  list(FIND VELMORA_UI_LAYERS ${layer} index)
+  if(index EQUAL -1)
+    message(FATAL_ERROR "Layering: ${target} lives in ${layer}, which is not in VELMORA_UI_LAYERS")
+  endif()
+  set(${out_var} ${index} PARENT_SCOPE)
+endfunction()
+
 function(velmora_check_layering)
+  get_property(ui GLOBAL PROPERTY VELMORA_UI_TARGETS)
+  foreach(target IN LISTS ui)
+    _velmora_ui_layer_index(${target} own)
+    set(deps "")
+    _velmora_collect_links(${target} deps)
+    foreach(dep IN LISTS deps)
+      if(dep IN_LIST ui)
+        _velmora_ui_layer_index(${dep} other)
+        if(other GREATER own)
+          message(FATAL_ERROR "Layering: ${target} must not depend on the later layer of ${dep}")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
   get_property(core GLOBAL PROPERTY VELMORA_CORE_TARGETS)
   foreach(target IN LISTS core)
     set(deps "")

@@ -1,0 +1,138 @@
+#include "platform/ui/SyntheticPointer.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QInputEvent>
+#include <QPointingDevice>
+#include <QWidget>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace velmora {
+namespace {
+
+QPointer<QPointingDevice>& DeviceSlot() {
+  static QPointer<QPointingDevice> device;
+  return device;
+}
+
+bool Contains(const QWindow* window, const QPoint& global) {
+  return window->isVisible() && window->type() != Qt::Desktop && window->geometry().contains(global);
+}
+
+// When a foreign window covers ours, the window system finds no window of
+// ours under the point; the modal window, then the focused one, then any
+// visible top-level of ours that contains the point takes the event.
+QWindow* OwnTopLevelAt(const QPoint& global) {
+  if (QWindow* modal = QGuiApplication::modalWindow(); modal && Contains(modal, global)) return modal;
+  if (QWindow* focus = QGuiApplication::focusWindow(); focus && Contains(focus, global)) return focus;
+  const QWindowList windows = QGuiApplication::topLevelWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    if (Contains(*it, global)) return *it;
+  }
+  return nullptr;
+}
+
+// A window under a modal one does not take clicks; when the window system
+// reports it although the modal window also contains the point (the
+// offscreen platform has no stacking order), the modal window is on top.
+QWindow* PreferModal(QWindow* window, const QPoint& global) {
+  QWindow* modal = QGuiApplication::modalWindow();
+  if (window && modal && window != modal && Contains(modal, global) &&
+      QGuiApplicationPrivate::instance()->isWindowBlocked(window)) {
+    return modal;
+  }
+  return window;
+}
+
+}  // namespace
+
+SyntheticPointer::SyntheticPointer() { Device(); }
+
+SyntheticPointer::~SyntheticPointer() = default;
+
+const QPointingDevice* SyntheticPointer::Device() {
+  QPointer<QPointingDevice>& device = DeviceSlot();
+  if (!device && QCoreApplication::instance()) {
+    // The user's primary device must exist before ours is registered:
+    // otherwise ours becomes the primary device, and input without a device
+    // of its own (the offscreen platform's) would look synthesized.
+    QPointingDevice::primaryPointingDevice();
+    device = new QPointingDevice(QStringLiteral("Velmora synthesized pointer"), 0x56454c4d,
+                                 QInputDevice::DeviceType::Mouse, QPointingDevice::PointerType::Generic,
+                                 QInputDevice::Capability::Position, 1, 3, QString(),
+                                 QPointingDeviceUniqueId(), QCoreApplication::instance());
+    QWindowSystemInterface::registerInputDevice(device);
+  }
+  return device;
+}
+
+bool SyntheticPointer::IsSynthesized(const QInputEvent* event) {
+  const QInputDevice* device = DeviceSlot().data();
+  return event && device && event->device() == device;
+}
+
+QPoint SyntheticPointer::Position() { return QCursor::pos(); }
+
+QWindow* SyntheticPointer::TargetWindow(const QPoint& global) const {
+  if (buttons_ != Qt::NoButton && grabWindow_) return grabWindow_;
+  if (QWidget* popup = QApplication::activePopupWidget()) {
+    if (QWindow* window = popup->windowHandle()) return window;
+  }
+  QWindow* window = QGuiApplication::topLevelAt(global);
+  if (!window) window = OwnTopLevelAt(global);
+  return PreferModal(window, global);
+}
+
+void SyntheticPointer::MoveTo(const QPoint& global) {
+  // Qt drops a move to an unchanged position, so injecting first makes it
+  // drop the window system's echo of the cursor warp below.
+  Inject(QEvent::MouseMove, Qt::NoButton, global);
+  QCursor::setPos(global);
+}
+
+void SyntheticPointer::Press(Qt::MouseButton button) {
+  if (buttons_ & button) return;
+  const QPoint global = Position();
+  if (buttons_ == Qt::NoButton) grabWindow_ = TargetWindow(global);
+  // Some widgets take the control under the pointer from the move before
+  // the last one (an MDI frame's title-bar buttons), so a pointer that
+  // arrived in one step would press the wrong control. A hand never stops
+  // dead: a move by a fraction of a pixel, which lands on the same pixel,
+  // and Qt's own move back to the press position settle the target first.
+  Inject(QEvent::MouseMove, Qt::NoButton, global, QPointF(0.25, 0.25));
+  buttons_ |= button;
+  Inject(QEvent::MouseButtonPress, button, global);
+}
+
+void SyntheticPointer::Release(Qt::MouseButton button) {
+  if (!(buttons_ & button)) return;
+  buttons_ &= ~button;
+  Inject(QEvent::MouseButtonRelease, button, Position());
+  if (buttons_ == Qt::NoButton) grabWindow_.clear();
+}
+
+void SyntheticPointer::Click(Qt::MouseButton button) {
+  Press(button);
+  Release(button);
+}
+
+void SyntheticPointer::ReleaseAll() {
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) Release(button);
+}
+
+void SyntheticPointer::Inject(QEvent::Type type, Qt::MouseButton button, const QPoint& global,
+                              const QPointF& fraction) {
+  // Moves and the release of a press go to the pressed window: Release
+  // drops the grab only after injecting.
+  QWindow* window = grabWindow_ ? grabWindow_.data() : TargetWindow(global);
+  if (!window) return;
+  const QPointF exact = QPointF(global) + fraction;
+  const QPointF local = QHighDpi::toNativeLocalPosition(window->mapFromGlobal(exact), window);
+  const QPointF native = QHighDpi::toNativeGlobalPosition(exact, window);
+  QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+      window, Device(), local, native, buttons_, button, type);
+}
+
+}  // namespace velmora
