@@ -6,10 +6,10 @@
 #include <QtTest>
 #include <cstring>
 
-#include "ProgramFolderFixture.h"
-#include "engine/TestPictures.h"
+#include "MainWindowFixture.h"
 #include "app/MainWindow.h"
 #include "control/Configuration.h"
+#include "engine/TestPictures.h"
 #include "imaging/Bmp.h"
 #include "imaging/MetadataFixtures.h"
 #include "imaging/PictureFiles.h"
@@ -43,65 +43,54 @@ class FilesTest : public QObject {
   Q_OBJECT
 
   QString Path(const char* name) const {
-    return QString::fromStdString((folder_->Dir() / name).string());
+    return QString::fromStdString((app_.folder->Dir() / name).string());
   }
 
   // Runs Open with the file dialog answering `name`.
   bool Open(const QString& name) {
-    const int before = static_cast<int>(window_->MdiArea()->subWindowList().size());
-    window_->SetPictureDialogHook([name](bool, int&) { return name; });
-    window_->mnOpenClick();
-    return window_->MdiArea()->subWindowList().size() > before;
+    const int before = static_cast<int>(app_.window->MdiArea()->subWindowList().size());
+    app_.window->SetPictureDialogHook([name](bool, int&) { return name; });
+    app_.window->mnOpenClick();
+    return app_.window->MdiArea()->subWindowList().size() > before;
   }
 
  private slots:
-  void init() {
-    folder_ = std::make_unique<testing::ProgramFolderFixture>();
-    window_ = new TfrmMDIParent;
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-    SetUserChannel(&channel_);
-    channel_.Clear();
-  }
-  void cleanup() {
-    for (auto* sub : window_->MdiArea()->subWindowList())
-      qobject_cast<TfrmMDIChild*>(sub->widget())->SetSaved(true);
-    delete window_;
-    SetUserChannel(nullptr);
-    folder_.reset();
-  }
+  void init() { QVERIFY(app_.Open(&channel_)); }
+  void cleanup() { app_.Close(); }
 
   void openSaveRoundTripsInEveryFormat() {
     DibHolder original(MakePicture(37, 21));
-    QCOMPARE(WriteBmpFile((folder_->Dir() / "in.bmp"), original.Get().Header,
-                          original.Get().Bits), 0);
+    QCOMPARE(
+        WriteBmpFile((app_.folder->Dir() / "in.bmp"), original.Get().Header, original.Get().Bits),
+        0);
     QVERIFY(Open(Path("in.bmp")));
-    TfrmMDIChild* child = window_->ActiveChild();
+    TfrmMDIChild* child = app_.window->ActiveChild();
     QVERIFY(child);
     QVERIFY(child->Saved());
     QVERIFY(child->FromFile());
     QVERIFY(SamePixels(child->Image(), original.Get()));
-    QCOMPARE(ProgramConfig.ImagesFolder, folder_->Dir().Path().string());
+    QCOMPARE(ProgramConfig.ImagesFolder, app_.folder->Dir().Path().string());
 
     int askedQuality = 0;
-    window_->SetJpegOptionsHook([&](int& quality) {
+    app_.window->SetJpegOptionsHook([&](int& quality) {
       askedQuality = quality;
       quality = 95;
       return true;
     });
     for (const char* name : {"out.TIF", "out.jpg", "out.bmp"}) {
-      window_->SetPictureDialogHook([&](bool save, int&) {
+      app_.window->SetPictureDialogHook([&](bool save, int&) {
         Q_ASSERT(save);
         return Path(name);
       });
       child->SetSaved(false);
-      window_->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->OuterWindow()));
-      window_->mnSaveAsClick();
+      app_.window->MdiArea()->setActiveSubWindow(
+          qobject_cast<QMdiSubWindow*>(child->OuterWindow()));
+      app_.window->mnSaveAsClick();
       QVERIFY2(child->Saved(), name);
       QCOMPARE(QString::fromStdString(child->FileName()), Path(name));
       QVERIFY2(Open(Path(name)), name);
       if (QString(name).endsWith(".jpg")) continue;  // lossy
-      QVERIFY2(SamePixels(window_->ActiveChild()->Image(), original.Get()), name);
+      QVERIFY2(SamePixels(app_.window->ActiveChild()->Image(), original.Get()), name);
     }
     QCOMPARE(askedQuality, 75);  // the stored quality of a fresh start
     QCOMPARE(ProgramConfig.JpegQuality, 95);
@@ -112,45 +101,45 @@ class FilesTest : public QObject {
   // reaches the files saved from it and from a "New %d" result made of it.
   void cameraMetadataReachesSavedFilesAndNewWindows() {
     DibHolder original(MakePicture(24, 16));
-    const auto camera = folder_->Dir() / "camera.jpg";
+    const auto camera = app_.folder->Dir() / "camera.jpg";
     QVERIFY(WritePictureFile(camera, original.Get(), 95, {}));
     testing::AddCameraMetadata(camera, 6);
     QVERIFY(Open(Path("camera.jpg")));
-    TfrmMDIChild* child = window_->ActiveChild();
+    TfrmMDIChild* child = app_.window->ActiveChild();
     QCOMPARE(child->Image().Header->biWidth, 16);
     QCOMPARE(child->Image().Header->biHeight, 24);
 
-    window_->SetJpegOptionsHook([](int&) { return true; });
-    window_->SetPictureDialogHook([&](bool, int&) { return Path("saved.tif"); });
-    window_->mnSaveAsClick();
+    app_.window->SetJpegOptionsHook([](int&) { return true; });
+    app_.window->SetPictureDialogHook([&](bool, int&) { return Path("saved.tif"); });
+    app_.window->mnSaveAsClick();
     QVERIFY(child->Saved());
-    std::string fields = testing::ExifToolFields(folder_->Dir() / "saved.tif");
+    std::string fields = testing::ExifToolFields(app_.folder->Dir() / "saved.tif");
     QVERIFY2(testing::MissingCameraFields(fields, 16, 24).empty(), fields.c_str());
 
     const bool newWindow = ProgramConfig.CreateNewWindow;
     ProgramConfig.CreateNewWindow = true;
-    window_->mnRotate90Click();
+    app_.window->mnRotate90Click();
     ProgramConfig.CreateNewWindow = newWindow;
-    TfrmMDIChild* result = window_->ActiveChild();
+    TfrmMDIChild* result = app_.window->ActiveChild();
     QVERIFY(result != child);
     QCOMPARE(QString::fromStdString(result->FileName()).left(4), QString("New "));
-    window_->SetPictureDialogHook([&](bool, int&) { return Path("turned.jpg"); });
-    window_->mnSaveAsClick();
+    app_.window->SetPictureDialogHook([&](bool, int&) { return Path("turned.jpg"); });
+    app_.window->mnSaveAsClick();
     QVERIFY(result->Saved());
-    fields = testing::ExifToolFields(folder_->Dir() / "turned.jpg");
+    fields = testing::ExifToolFields(app_.folder->Dir() / "turned.jpg");
     QVERIFY2(testing::MissingCameraFields(fields, 24, 16).empty(), fields.c_str());
     QVERIFY(channel_.Boxes().empty());
   }
 
   void cancelledJpegOptionsSaveNothing() {
     DibHolder original(MakePicture(8, 8));
-    WriteBmpFile(folder_->Dir() / "a.bmp", original.Get().Header, original.Get().Bits);
+    WriteBmpFile(app_.folder->Dir() / "a.bmp", original.Get().Header, original.Get().Bits);
     QVERIFY(Open(Path("a.bmp")));
-    window_->ActiveChild()->SetSaved(false);
-    window_->SetJpegOptionsHook([](int&) { return false; });
-    window_->SetPictureDialogHook([&](bool, int&) { return Path("b.jpg"); });
-    window_->mnSaveAsClick();
-    QVERIFY(!window_->ActiveChild()->Saved());
+    app_.window->ActiveChild()->SetSaved(false);
+    app_.window->SetJpegOptionsHook([](int&) { return false; });
+    app_.window->SetPictureDialogHook([&](bool, int&) { return Path("b.jpg"); });
+    app_.window->mnSaveAsClick();
+    QVERIFY(!app_.window->ActiveChild()->Saved());
     QVERIFY(!QFile::exists(Path("b.jpg")));
   }
 
@@ -169,16 +158,18 @@ class FilesTest : public QObject {
 
   void longExtensionsOpenAndSavingKeepsTheShortOnes() {
     DibHolder original(MakePicture(9, 7));
-    QCOMPARE(WriteBmpFile((folder_->Dir() / "in.bmp"), original.Get().Header,
-                          original.Get().Bits), 0);
+    QCOMPARE(
+        WriteBmpFile((app_.folder->Dir() / "in.bmp"), original.Get().Header, original.Get().Bits),
+        0);
     QVERIFY(Open(Path("in.bmp")));
-    window_->SetJpegOptionsHook([](int&) { return true; });
-    TfrmMDIChild* child = window_->ActiveChild();
+    app_.window->SetJpegOptionsHook([](int&) { return true; });
+    TfrmMDIChild* child = app_.window->ActiveChild();
     const auto saveAs = [&](const char* name) {
-      window_->SetPictureDialogHook([&](bool, int&) { return Path(name); });
+      app_.window->SetPictureDialogHook([&](bool, int&) { return Path(name); });
       child->SetSaved(false);
-      window_->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->OuterWindow()));
-      window_->mnSaveAsClick();
+      app_.window->MdiArea()->setActiveSubWindow(
+          qobject_cast<QMdiSubWindow*>(child->OuterWindow()));
+      app_.window->mnSaveAsClick();
       return child->Saved();
     };
     QVERIFY(saveAs("a.jpg"));
@@ -198,25 +189,25 @@ class FilesTest : public QObject {
   }
 
   void startAndGeometryCommandsPlaceTheirResults() {
-    window_->CreateImageWindow(MakePicture(30, 20), "picture", MakeRGB(250, 240, 230),
-                               MakeRGB(5, 6, 7));
+    app_.window->CreateImageWindow(MakePicture(30, 20), "picture", MakeRGB(250, 240, 230),
+                                   MakeRGB(5, 6, 7));
     ProgramConfig.CreateNewWindow = true;
     ProgramConfig.LayerOperation = 0;
-    window_->btStartClick();
-    QCOMPARE(window_->MdiArea()->subWindowList().size(), 2);
-    TfrmMDIChild* result = window_->ActiveChild();
+    app_.window->btStartClick();
+    QCOMPARE(app_.window->MdiArea()->subWindowList().size(), 2);
+    TfrmMDIChild* result = app_.window->ActiveChild();
     QCOMPARE(QString::fromStdString(result->FileName()), QString("New 0"));
     QVERIFY(!result->Saved());
-    QVERIFY(!window_->Busy());
+    QVERIFY(!app_.window->Busy());
 
     ProgramConfig.CreateNewWindow = false;
-    window_->mnRotate90Click();
-    QCOMPARE(window_->MdiArea()->subWindowList().size(), 2);
+    app_.window->mnRotate90Click();
+    QCOMPARE(app_.window->MdiArea()->subWindowList().size(), 2);
     QCOMPARE(result->Image().Header->biWidth, 20);
     QCOMPARE(result->Image().Header->biHeight, 30);
     QCOMPARE(QString::fromStdString(result->FileName()), QString("New 1"));
 
-    window_->mnConvertToGrayClick();
+    app_.window->mnConvertToGrayClick();
     const std::uint8_t* p = DibRow(result->Image(), 3) + 3 * 4;
     QVERIFY(p[0] == p[1] && p[1] == p[2]);
     QVERIFY(channel_.Boxes().empty());
@@ -224,24 +215,24 @@ class FilesTest : public QObject {
 
   void windowsCascadeAndNewNamesCount() {
     // Results go into "New %d" windows while a picture is open.
-    window_->CreateImageWindow(MakePicture(4, 4), "picture", MakeRGB(255, 255, 255),
-                               MakeRGB(0, 0, 0));
+    app_.window->CreateImageWindow(MakePicture(4, 4), "picture", MakeRGB(255, 255, 255),
+                                   MakeRGB(0, 0, 0));
     for (int i = 0; i < 8; ++i)
-      window_->CreateImageWindow(MakePicture(4, 4), window_->NextNewWindowName().toStdString(),
-                                 MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
-    const auto windows = window_->MdiArea()->subWindowList();
+      app_.window->CreateImageWindow(MakePicture(4, 4),
+                                     app_.window->NextNewWindowName().toStdString(),
+                                     MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
+    const auto windows = app_.window->MdiArea()->subWindowList();
     QCOMPARE(windows.size(), 9);
     QCOMPARE(windows[1]->pos(), QPoint(22, 22));
     QCOMPARE(windows[8]->pos(), QPoint(0, 0));  // the ninth starts again at the origin
     QCOMPARE(QString::fromStdString(qobject_cast<TfrmMDIChild*>(windows[8]->widget())->FileName()),
              QString("New 7"));
-    QCOMPARE(window_->NextNewWindowName(), QString("New 8"));
+    QCOMPARE(app_.window->NextNewWindowName(), QString("New 8"));
   }
 
  private:
-  TfrmMDIParent* window_ = nullptr;
+  testing::MainWindowFixture app_;
   ScriptedUserChannel channel_;
-  std::unique_ptr<testing::ProgramFolderFixture> folder_;
 };
 
 QTEST_MAIN(FilesTest)

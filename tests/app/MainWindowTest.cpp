@@ -1,27 +1,27 @@
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QListWidget>
-#include <QTimer>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
-#include "ProgramFolderFixture.h"
-#include "engine/TestPictures.h"
+#include "MainWindowFixture.h"
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"
-#include "app/ToolIcons.h"
 #include "app/Messages.h"
+#include "app/ToolIcons.h"
 #include "collections/CollectionPanel.h"
+#include "engine/TestPictures.h"
 #include "model/ImageDocument.h"
-#include "windows/MDIChild.h"
-#include <QCheckBox>
 #include "platform/UserChannel.h"
+#include "windows/MDIChild.h"
 
 using namespace velmora;
 
@@ -45,7 +45,7 @@ class MainWindowTest : public QObject {
 
   template <typename T>
   T* Find(const char* name) {
-    T* w = window_->findChild<T*>(name);
+    T* w = app_.window->findChild<T*>(name);
     if (!w) qFatal("no component %s", name);
     return w;
   }
@@ -53,11 +53,11 @@ class MainWindowTest : public QObject {
   RefusingWidget* AddWindow() {
     auto* widget = new RefusingWidget;
     widget->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = window_->MdiArea()->addSubWindow(widget);
+    QMdiSubWindow* sub = app_.window->MdiArea()->addSubWindow(widget);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->show();
-    window_->MdiArea()->setActiveSubWindow(sub);
-    window_->UpdateEnabling();
+    app_.window->MdiArea()->setActiveSubWindow(sub);
+    app_.window->UpdateEnabling();
     return widget;
   }
 
@@ -65,24 +65,18 @@ class MainWindowTest : public QObject {
 
   QStringList PressedButtons() {
     QStringList pressed;
-    for (QToolButton* b : window_->findChildren<QToolButton*>())
+    for (QToolButton* b : app_.window->findChildren<QToolButton*>())
       if (b->isCheckable() && b->isChecked() && !b->objectName().isEmpty())
         pressed << b->objectName();
     return pressed;
   }
 
  private slots:
-  void init() {
-    folder_ = std::make_unique<testing::ProgramFolderFixture>();
-    window_ = new TfrmMDIParent;
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-  }
+  void init() { QVERIFY(app_.Open()); }
   void cleanup() {
-    for (auto* sub : window_->MdiArea()->subWindowList())
+    for (auto* sub : app_.window->MdiArea()->subWindowList())
       if (auto* w = dynamic_cast<RefusingWidget*>(sub->widget())) w->refuse = false;
-    delete window_;
-    folder_.reset();
+    app_.Close();
   }
 
   void enablingFollowsTheImageWindows() {
@@ -114,35 +108,35 @@ class MainWindowTest : public QObject {
   void referenceButtonLiftsTheToolButton() {
     AddWindow();
     Button("tbZoomIn")->click();
-    QCOMPARE(window_->ToolMode(), tmZoomIn);
+    QCOMPARE(app_.window->ToolMode(), tmZoomIn);
     QVERIFY(Button("tbZoomIn")->isChecked());
-    QCOMPARE(window_->ToolHint(),
+    QCOMPARE(app_.window->ToolHint(),
              QString("Click image to zoom in; click and drag to marquee zoom."));
 
     Button("btWhite")->click();
-    QCOMPARE(window_->ToolMode(), tmRefWhite);
+    QCOMPARE(app_.window->ToolMode(), tmRefWhite);
     QVERIFY(!Button("tbZoomIn")->isChecked());
     QVERIFY(Button("btWhite")->isChecked());
-    QCOMPARE(window_->ToolHint(), QString("Click and drag to select a region; click on the "
-                                          "label to make a region active."));
+    QCOMPARE(app_.window->ToolHint(), QString("Click and drag to select a region; click on the "
+                                              "label to make a region active."));
 
     Button("btWhite")->click();
     QVERIFY2(Button("btWhite")->isChecked(), "a reference button stays down");
 
     Button("tbCutFragment")->click();
-    QCOMPARE(window_->ToolMode(), tmCutFragment);
+    QCOMPARE(app_.window->ToolMode(), tmCutFragment);
     QVERIFY(!Button("btWhite")->isChecked());
     Button("tbCutFragment")->click();
-    QCOMPARE(window_->ToolMode(), tmNone);  // a second click lifts a toolbar tool
-    QCOMPARE(window_->ToolHint(), QString());
+    QCOMPARE(app_.window->ToolMode(), tmNone);  // a second click lifts a toolbar tool
+    QCOMPARE(app_.window->ToolHint(), QString());
   }
 
   void toolModeMessageReleasesTheButtons() {
     AddWindow();
     Button("btGray")->click();
-    QCoreApplication::postEvent(window_, new TMainWindowEvent(kMsgSetToolMode, tmZoomOut));
-    QCoreApplication::sendPostedEvents(window_);
-    QCOMPARE(window_->ToolMode(), tmZoomOut);
+    QCoreApplication::postEvent(app_.window, new TMainWindowEvent(kMsgSetToolMode, tmZoomOut));
+    QCoreApplication::sendPostedEvents(app_.window);
+    QCOMPARE(app_.window->ToolMode(), tmZoomOut);
     QVERIFY(!Button("btGray")->isChecked());
   }
 
@@ -150,28 +144,28 @@ class MainWindowTest : public QObject {
     AddWindow();
     RefusingWidget* second = AddWindow();
     AddWindow();
-    window_->MdiArea()->setActiveSubWindow(window_->MdiArea()->subWindowList()[0]);
+    app_.window->MdiArea()->setActiveSubWindow(app_.window->MdiArea()->subWindowList()[0]);
     second->refuse = true;
     // Closing goes through the active window, which moves on after each close.
-    window_->mnCloseAllClick();
+    app_.window->mnCloseAllClick();
     QCoreApplication::processEvents();
-    QVERIFY(window_->MdiArea()->subWindowList().size() >= 1);
-    QVERIFY(window_->MdiArea()->subWindowList().size() <= 2);
+    QVERIFY(app_.window->MdiArea()->subWindowList().size() >= 1);
+    QVERIFY(app_.window->MdiArea()->subWindowList().size() <= 2);
     bool secondOpen = false;
-    for (auto* sub : window_->MdiArea()->subWindowList()) secondOpen |= sub->widget() == second;
+    for (auto* sub : app_.window->MdiArea()->subWindowList()) secondOpen |= sub->widget() == second;
     QVERIFY(secondOpen);
 
     second->refuse = false;
-    window_->mnCloseAllClick();
+    app_.window->mnCloseAllClick();
     QCoreApplication::processEvents();
-    QCOMPARE(window_->MdiArea()->subWindowList().size(), 0);
+    QCOMPARE(app_.window->MdiArea()->subWindowList().size(), 0);
   }
 
   void colorFromAPictureJoinsTheCollectionAndIsOfferedAtExit() {
-    TCollectionPanel& palette = window_->Palette();
+    TCollectionPanel& palette = app_.window->Palette();
     const int before = palette.Collection().Count();
-    QCoreApplication::postEvent(window_, new TMainWindowEvent(kMsgAddColor, 0x00332211));
-    QCoreApplication::sendPostedEvents(window_);
+    QCoreApplication::postEvent(app_.window, new TMainWindowEvent(kMsgAddColor, 0x00332211));
+    QCoreApplication::sendPostedEvents(app_.window);
     QCOMPARE(palette.Collection().Count(), before + 1);
     std::uint8_t r = 0, g = 0, b = 0;
     std::string name;
@@ -183,7 +177,7 @@ class MainWindowTest : public QObject {
 
     ScriptedUserChannel channel;
     SetUserChannel(&channel);
-    window_->close();  // answered No: nothing saved, the program still closes
+    app_.window->close();  // answered No: nothing saved, the program still closes
     SetUserChannel(nullptr);
     QCOMPARE(channel.Boxes().size(), size_t(1));
     QCOMPARE(QString::fromStdString(channel.Boxes()[0].text),
@@ -191,17 +185,17 @@ class MainWindowTest : public QObject {
   }
 
   void areaAndReferenceMarksDriveTheirButtons() {
-    TfrmMDIChild* child = window_->CreateImageWindow(testing::MakePicture(16, 16).Release(), "a.bmp", MakeRGB(255, 255, 255),
-                                                     MakeRGB(0, 0, 0));
+    TfrmMDIChild* child = app_.window->CreateImageWindow(
+        testing::MakePicture(16, 16).Release(), "a.bmp", MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
     child->SetFromFile(true);
-    window_->UpdateEnabling();
+    app_.window->UpdateEnabling();
     QVERIFY(!Button("btDeleteAreas")->isEnabled());
     QVERIFY(Find<QCheckBox>("cbAuto")->isEnabled());
 
     AddMark(child->Document(), rkInternalArea, TRect{1, 1, 5, 5}, 0);
     AddMark(child->Document(), rkWhite, TRect{1, 1, 2, 2}, 0);
     AddMark(child->Document(), rkBlack, TRect{3, 3, 4, 4}, 0);
-    window_->UpdateEnabling();
+    app_.window->UpdateEnabling();
     QVERIFY(Button("btDeleteAreas")->isEnabled());
     QVERIFY2(!Find<QCheckBox>("cbAuto")->isEnabled(), "white and black marked: no Auto");
 
@@ -224,42 +218,43 @@ class MainWindowTest : public QObject {
         QVERIFY2(Button(tool)->isChecked(), tool);
         operations->setCurrentIndex(to);
         const TToolMode expected = to == 0 ? tmNone : tmSelectRegion;
-        QCOMPARE(window_->ToolMode(), expected);
+        QCOMPARE(app_.window->ToolMode(), expected);
         QVERIFY2(!Button(tool)->isChecked(), tool);
         QCOMPARE(PressedButtons(), to == 0 ? QStringList() : QStringList{"bt_SelectRegions"});
       }
-    QCoreApplication::postEvent(window_, new TMainWindowEvent(kMsgSetToolMode, tmZoomOut));
-    QCoreApplication::sendPostedEvents(window_);
+    QCoreApplication::postEvent(app_.window, new TMainWindowEvent(kMsgSetToolMode, tmZoomOut));
+    QCoreApplication::sendPostedEvents(app_.window);
     QCOMPARE(PressedButtons(), QStringList{"tbZoomOut"});
   }
 
   void statusBarEmptiesWithTheLastWindow() {
-    TfrmMDIChild* child = window_->CreateImageWindow(testing::MakePicture(40, 30).Release(),
-                                                     "a.bmp", MakeRGB(255, 255, 255),
-                                                     MakeRGB(0, 0, 0));
+    TfrmMDIChild* child = app_.window->CreateImageWindow(
+        testing::MakePicture(40, 30).Release(), "a.bmp", MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
     child->SetSaved(true);
-    window_->UpdateEnabling();
+    app_.window->UpdateEnabling();
     Button("tbZoomIn")->click();
     QTest::mouseMove(child->viewport(), QPoint(3, 4));
-    window_->UpdateEnabling();
-    QVERIFY(window_->PixelReport().startsWith("(3,4)"));
-    QVERIFY(!window_->ToolHint().isEmpty());
-    QCOMPARE(window_->ZoomReport(), QString("Zoom 1:1"));
+    app_.window->UpdateEnabling();
+    QVERIFY(app_.window->PixelReport().startsWith("(3,4)"));
+    QVERIFY(!app_.window->ToolHint().isEmpty());
+    QCOMPARE(app_.window->ZoomReport(), QString("Zoom 1:1"));
     child->SetZoom(-4);
-    QCOMPARE(window_->ZoomReport(), QString("Zoom 1:4"));
+    QCOMPARE(app_.window->ZoomReport(), QString("Zoom 1:4"));
 
-    window_->mnCloseAllClick();
+    app_.window->mnCloseAllClick();
     QCoreApplication::processEvents();
-    QCOMPARE(window_->PixelReport(), QString());
-    QCOMPARE(window_->ToolHint(), QString());
-    QCOMPARE(window_->ZoomReport(), QString());
+    QCOMPARE(app_.window->PixelReport(), QString());
+    QCOMPARE(app_.window->ToolHint(), QString());
+    QCOMPARE(app_.window->ZoomReport(), QString());
   }
 
   void windowMenuListsTheWindowsWithTheActiveChecked() {
     QStringList names;
     for (const char* name : {"first.bmp", "second.bmp", "third.bmp"})
-      window_->CreateImageWindow(testing::MakePicture(20, 10).Release(), name,
-                                 MakeRGB(255, 255, 255), MakeRGB(0, 0, 0))->SetSaved(true);
+      app_.window
+          ->CreateImageWindow(testing::MakePicture(20, 10).Release(), name, MakeRGB(255, 255, 255),
+                              MakeRGB(0, 0, 0))
+          ->SetSaved(true);
     auto* menu = Find<QMenu>("mmnWindow");
     const auto listed = [&] {
       emit menu->aboutToShow();
@@ -274,29 +269,29 @@ class MainWindowTest : public QObject {
     // Choosing an item brings that window to front.
     for (QAction* a : menu->actions())
       if (a->objectName() == "mnWindow1") a->trigger();
-    QCOMPARE(QString::fromStdString(window_->ActiveChild()->FileName()), QString("first.bmp"));
+    QCOMPARE(QString::fromStdString(app_.window->ActiveChild()->FileName()), QString("first.bmp"));
     QCOMPARE(listed(), (QStringList{"*&1 first.bmp (1:1)", "&2 second.bmp (1:1)",
                                     "&3 third.bmp (1:1)"}));
-    window_->mnCloseAllClick();
+    app_.window->mnCloseAllClick();
     QCOMPARE(listed(), QStringList());
   }
 
   // The operation's controls come and go; the main window keeps its width.
   void operationBoxNeverResizesTheWindow() {
     auto* operations = Find<QComboBox>("cbx_LayerOperations");
-    window_->resize(1100, 760);  // the size of a first start
+    app_.window->resize(1100, 760);  // the size of a first start
     QCoreApplication::processEvents();
-    QCOMPARE(window_->width(), 1100);
+    QCOMPARE(app_.window->width(), 1100);
     for (int from = 0; from < operations->count(); ++from)
       for (int to = 0; to < operations->count(); ++to) {
         operations->setCurrentIndex(from);
         QCoreApplication::processEvents();
-        const QSize before = window_->size();
+        const QSize before = app_.window->size();
         operations->setCurrentIndex(to);
         QCoreApplication::processEvents();
-        QCOMPARE(window_->size(), before);
+        QCOMPARE(app_.window->size(), before);
       }
-    QVERIFY(window_->minimumSizeHint().width() <= 1100);
+    QVERIFY(app_.window->minimumSizeHint().width() <= 1100);
   }
 
   // Help asked for from a modal dialog takes clicks while the dialog is up.
@@ -307,7 +302,7 @@ class MainWindowTest : public QObject {
       QWidget* dialog = QApplication::activeModalWidget();
       QVERIFY(dialog);
       dialog->findChild<QPushButton*>("btHelp")->click();
-      HelpViewer& help = window_->Help();
+      HelpViewer& help = app_.window->Help();
       QVERIFY(QTest::qWaitForWindowExposed(&help));
       QCOMPARE(help.CurrentContext(), 3);
       auto* list = help.findChild<QListWidget*>("lstTopics");
@@ -321,7 +316,7 @@ class MainWindowTest : public QObject {
       listEnabled = list->isEnabled();
       dialog->findChild<QPushButton*>("btCancel")->click();
     });
-    window_->mmnOptionsClick();
+    app_.window->mmnOptionsClick();
     QVERIFY(listEnabled);
     QCOMPARE(contextAfterClick, 0);  // the first topic: the contents
   }
@@ -362,16 +357,15 @@ class MainWindowTest : public QObject {
   void tileSetsWindowsSideBySide() {
     AddWindow();
     AddWindow();
-    window_->mnTileClick();
-    const auto windows = window_->MdiArea()->subWindowList();
+    app_.window->mnTileClick();
+    const auto windows = app_.window->MdiArea()->subWindowList();
     QCOMPARE(windows[0]->geometry().top(), windows[1]->geometry().top());
     QCOMPARE(windows[0]->geometry().height(), windows[1]->geometry().height());
     QVERIFY(windows[0]->geometry().right() < windows[1]->geometry().left());
   }
 
  private:
-  TfrmMDIParent* window_ = nullptr;
-  std::unique_ptr<testing::ProgramFolderFixture> folder_;
+  testing::MainWindowFixture app_;
 };
 
 QTEST_MAIN(MainWindowTest)

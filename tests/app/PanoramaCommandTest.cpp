@@ -6,11 +6,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-
 #include <functional>
 #include <memory>
 
-#include "ProgramFolderFixture.h"
+#include "MainWindowFixture.h"
 #include "app/MainWindow.h"
 #include "engine/TestPictures.h"
 #include "panorama/Panorama.h"
@@ -49,26 +48,17 @@ class PanoramaCommandTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    folder_ = std::make_unique<testing::ProgramFolderFixture>();
-    window_ = new TfrmMDIParent;
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-  }
-  void cleanup() {
-    for (auto* child : window_->findChildren<TfrmMDIChild*>()) child->SetSaved(true);
-    delete window_;
-    folder_.reset();
-  }
+  void init() { QVERIFY(app_.Open()); }
+  void cleanup() { app_.Close(); }
 
   void StartOpensTheGluedPictureInANewWindow() {
-    window_->CreateImageWindow(SolidPicture(200), "/pictures/first.bmp", MakeRGB(250, 240, 230),
-                               MakeRGB(5, 6, 7));
-    window_->CreateImageWindow(SolidPicture(100), "/pictures/second.bmp", MakeRGB(250, 240, 230),
-                               MakeRGB(5, 6, 7));
-    auto* action = window_->findChild<QAction*>("mnPanorama");
+    app_.window->CreateImageWindow(SolidPicture(200), "/pictures/first.bmp", MakeRGB(250, 240, 230),
+                                   MakeRGB(5, 6, 7));
+    app_.window->CreateImageWindow(SolidPicture(100), "/pictures/second.bmp",
+                                   MakeRGB(250, 240, 230), MakeRGB(5, 6, 7));
+    auto* action = app_.window->findChild<QAction*>("mnPanorama");
     QVERIFY(action);
-    window_->UpdateEnabling();
+    app_.window->UpdateEnabling();
     QVERIFY(action->isEnabled());
     QStringList names;
     WhenDialogShows([&names](TPanoramaForm& form) {
@@ -77,8 +67,8 @@ class PanoramaCommandTest : public QObject {
     });
     action->trigger();
     QCOMPARE(names, QStringList({"first.bmp", "second.bmp"}));
-    QCOMPARE(window_->ImageWindowCount(), 3);
-    TfrmMDIChild* result = window_->ActiveChild();
+    QCOMPARE(app_.window->ImageWindowCount(), 3);
+    TfrmMDIChild* result = app_.window->ActiveChild();
     QVERIFY(result);
     QCOMPARE(QString::fromStdString(result->FileName()), QString("New 0"));
     QCOMPARE(result->Image().Header->biWidth, 120);
@@ -94,21 +84,21 @@ class PanoramaCommandTest : public QObject {
   void TooLargeAResultIsOutOfMemory() {
     ScriptedUserChannel channel;
     const ScopedUserChannel scoped(channel);
-    window_->CreateImageWindow(SolidPicture(200), "first.bmp", MakeRGB(255, 255, 255),
-                               MakeRGB(0, 0, 0));
-    window_->CreateImageWindow(SolidPicture(100), "second.bmp", MakeRGB(255, 255, 255),
-                               MakeRGB(0, 0, 0));
+    app_.window->CreateImageWindow(SolidPicture(200), "first.bmp", MakeRGB(255, 255, 255),
+                                   MakeRGB(0, 0, 0));
+    app_.window->CreateImageWindow(SolidPicture(100), "second.bmp", MakeRGB(255, 255, 255),
+                                   MakeRGB(0, 0, 0));
     WhenDialogShows([](TPanoramaForm& form) {
       form.Images()[1].Position = {kMaxPlanePosition, kMaxPlanePosition};
       QTest::mouseClick(form.btOK(), Qt::LeftButton);
     });
-    window_->findChild<QAction*>("mnPanorama")->trigger();
-    QCOMPARE(window_->ImageWindowCount(), 2);
+    app_.window->findChild<QAction*>("mnPanorama")->trigger();
+    QCOMPARE(app_.window->ImageWindowCount(), 2);
     QCOMPARE(channel.Boxes().size(), std::size_t{1});
     QCOMPARE(QString::fromStdString(channel.Boxes()[0].text), QString("Out of memory."));
     QCOMPARE(channel.Boxes()[0].flags & kMessageBoxIconMask, unsigned(MB_ICONERROR));
     // The pictures stay with their windows, untouched.
-    for (auto* child : window_->findChildren<TfrmMDIChild*>()) {
+    for (auto* child : app_.window->findChildren<TfrmMDIChild*>()) {
       QCOMPARE(child->Image().Header->biWidth, 100);
       QVERIFY(testing::GetPixel(child->Image(), 99, 79).Red == 200 ||
               testing::GetPixel(child->Image(), 99, 79).Red == 100);
@@ -116,23 +106,22 @@ class PanoramaCommandTest : public QObject {
   }
 
   void CancelAndAnEmptySelectionMakeNothing() {
-    window_->CreateImageWindow(SolidPicture(200), "first.bmp", MakeRGB(255, 255, 255),
-                               MakeRGB(0, 0, 0));
-    auto* action = window_->findChild<QAction*>("mnPanorama");
+    app_.window->CreateImageWindow(SolidPicture(200), "first.bmp", MakeRGB(255, 255, 255),
+                                   MakeRGB(0, 0, 0));
+    auto* action = app_.window->findChild<QAction*>("mnPanorama");
     WhenDialogShows([](TPanoramaForm& form) { form.reject(); });
     action->trigger();
-    QCOMPARE(window_->ImageWindowCount(), 1);
+    QCOMPARE(app_.window->ImageWindowCount(), 1);
     WhenDialogShows([](TPanoramaForm& form) {
       form.ListView()->item(0)->setCheckState(Qt::Unchecked);
       QTest::mouseClick(form.btOK(), Qt::LeftButton);
     });
     action->trigger();
-    QCOMPARE(window_->ImageWindowCount(), 1);
+    QCOMPARE(app_.window->ImageWindowCount(), 1);
   }
 
  private:
-  std::unique_ptr<testing::ProgramFolderFixture> folder_;
-  TfrmMDIParent* window_ = nullptr;
+  testing::MainWindowFixture app_;
 };
 
 QTEST_MAIN(PanoramaCommandTest)

@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "ProgramFolderFixture.h"
+#include "MainWindowFixture.h"
 #include "app/MainWindow.h"
 #include "engine/TestPictures.h"
 #include "printing/Print.h"
@@ -21,10 +21,7 @@ class PrintCommandsTest : public QObject {
 
  private slots:
   void init() {
-    folder_ = std::make_unique<testing::ProgramFolderFixture>();
-    window_ = new TfrmMDIParent;
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    QVERIFY(app_.Open());
     // The layout dialog reports what it was given and is cancelled.
     previous_ = SetPrintDialogHooks({[this](TPrintForm& form) {
                                        auto* combo = form.findChild<QComboBox*>("cmb_Images");
@@ -37,14 +34,13 @@ class PrintCommandsTest : public QObject {
   }
   void cleanup() {
     SetPrintDialogHooks(std::move(previous_));
-    delete window_;
-    folder_.reset();
+    app_.Close();
   }
 
   void withoutImagesNothingOpens() {
     offered_ = {"untouched"};
-    window_->mnPrintImageClick();
-    window_->mnPrintAllImagesClick();
+    app_.window->mnPrintImageClick();
+    app_.window->mnPrintAllImagesClick();
     QCOMPARE(offered_, QStringList({"untouched"}));
   }
 
@@ -52,21 +48,20 @@ class PrintCommandsTest : public QObject {
   // their folder.
   void allImagesFrontToBack() {
     for (const char* name : {"/photos/a.bmp", "/photos/b.jpg", "/photos/c.tif"})
-      window_->CreateImageWindow(testing::MakePicture(8, 6).Release(), name,
-                                 MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
-    window_->MdiArea()->setActiveSubWindow(window_->MdiArea()->subWindowList().at(1));
-    window_->UpdateEnabling();
-    window_->findChild<QToolButton*>("tbPrintAll")->click();
+      app_.window->CreateImageWindow(testing::MakePicture(8, 6).Release(), name,
+                                     MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
+    app_.window->MdiArea()->setActiveSubWindow(app_.window->MdiArea()->subWindowList().at(1));
+    app_.window->UpdateEnabling();
+    app_.window->findChild<QToolButton*>("tbPrintAll")->click();
     QCOMPARE(offered_.size(), 3);
     QCOMPARE(offered_.first(), QString("b.jpg"));
     QVERIFY(offered_.contains("a.bmp") && offered_.contains("c.tif"));
-    window_->findChild<QToolButton*>("tbPrint")->click();
+    app_.window->findChild<QToolButton*>("tbPrint")->click();
     QCOMPARE(offered_, QStringList({"b.jpg"}));
   }
 
  private:
-  std::unique_ptr<testing::ProgramFolderFixture> folder_;
-  TfrmMDIParent* window_ = nullptr;
+  testing::MainWindowFixture app_;
   TPrintDialogHooks previous_;
   QStringList offered_;
 };

@@ -6,7 +6,7 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "ProgramFolderFixture.h"
+#include "MainWindowFixture.h"
 #include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "collections/CollectionPanel.h"
@@ -21,8 +21,8 @@ class ShutdownTest : public QObject {
   Q_OBJECT
 
   TfrmMDIChild* AddUnsavedWindow(const char* name) {
-    TfrmMDIChild* child = window_->CreateImageWindow(testing::MakePicture(16, 12).Release(), name,
-                                                     MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
+    TfrmMDIChild* child = app_.window->CreateImageWindow(
+        testing::MakePicture(16, 12).Release(), name, MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
     child->SetSaved(false);
     return child;
   }
@@ -42,32 +42,23 @@ class ShutdownTest : public QObject {
 
  private slots:
   void init() {
-    folder_ = std::make_unique<testing::ProgramFolderFixture>();
-    window_ = new TfrmMDIParent;
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-    SetUserChannel(&channel_);
-    channel_.Clear();
+    QVERIFY(app_.Open(&channel_));
     ProgramConfig.PromptToSave = true;
     first_ = AddUnsavedWindow("first.bmp");
     second_ = AddUnsavedWindow("second.bmp");
     // Settings and a changed collection that a real shutdown would write or ask about.
     ProgramConfig.Gamma = 2.5f;
-    QCoreApplication::postEvent(window_, new TMainWindowEvent(kMsgAddColor, 0x00102030));
-    QCoreApplication::sendPostedEvents(window_);
-    QVERIFY(window_->Palette().Modified());
+    QCoreApplication::postEvent(app_.window, new TMainWindowEvent(kMsgAddColor, 0x00102030));
+    QCoreApplication::sendPostedEvents(app_.window);
+    QVERIFY(app_.window->Palette().Modified());
   }
-  void cleanup() {
-    SetUserChannel(nullptr);
-    delete window_;
-    folder_.reset();
-  }
+  void cleanup() { app_.Close(); }
 
   void cancelInTheFirstQuestionStopsEverything() {
     channel_.QueueAnswer(IDCANCEL);
-    QVERIFY(!window_->close());
-    QVERIFY(window_->isVisible());
-    QCOMPARE(window_->MdiArea()->subWindowList().size(), 2);
+    QVERIFY(!app_.window->close());
+    QVERIFY(app_.window->isVisible());
+    QCOMPARE(app_.window->MdiArea()->subWindowList().size(), 2);
     QCOMPARE(Questions(), std::vector<std::string>{"Save [second.bmp] before closing?"});
     QVERIFY2(StoredGamma() != 2.5f, "the configuration was written");
   }
@@ -75,9 +66,9 @@ class ShutdownTest : public QObject {
   void cancelInTheSecondQuestionStopsEverything() {
     channel_.QueueAnswer(IDNO);
     channel_.QueueAnswer(IDCANCEL);
-    window_->mnExitClick();
-    QVERIFY(window_->isVisible());
-    QCOMPARE(window_->MdiArea()->subWindowList().size(), 2);
+    app_.window->mnExitClick();
+    QVERIFY(app_.window->isVisible());
+    QCOMPARE(app_.window->MdiArea()->subWindowList().size(), 2);
     QCOMPARE(Questions().size(), size_t(2));
     QVERIFY(StoredGamma() != 2.5f);
 
@@ -86,8 +77,8 @@ class ShutdownTest : public QObject {
     channel_.QueueAnswer(IDNO);
     channel_.QueueAnswer(IDNO);
     channel_.QueueAnswer(IDNO);
-    window_->mnExitClick();
-    QVERIFY(!window_->isVisible());
+    app_.window->mnExitClick();
+    QVERIFY(!app_.window->isVisible());
     std::vector<std::string> asked = Questions();
     std::sort(asked.begin(), asked.begin() + 2);
     QCOMPARE(asked, (std::vector<std::string>{"Save [first.bmp] before closing?",
@@ -97,19 +88,19 @@ class ShutdownTest : public QObject {
   }
 
   void yesWithAnAbandonedSaveStopsTheExit() {
-    window_->SetPictureDialogHook([](bool, int&) { return QString(); });  // dialog cancelled
+    app_.window->SetPictureDialogHook([](bool, int&) { return QString(); });  // dialog cancelled
     channel_.QueueAnswer(IDYES);
-    QVERIFY(!window_->close());
-    QCOMPARE(window_->MdiArea()->subWindowList().size(), 2);
+    QVERIFY(!app_.window->close());
+    QCOMPARE(app_.window->MdiArea()->subWindowList().size(), 2);
     QVERIFY(!second_->Saved());
 
     channel_.Clear();
-    const QString saved = QString::fromStdString((folder_->Dir() / "second.bmp").string());
-    window_->SetPictureDialogHook([saved](bool, int&) { return saved; });
+    const QString saved = QString::fromStdString((app_.folder->Dir() / "second.bmp").string());
+    app_.window->SetPictureDialogHook([saved](bool, int&) { return saved; });
     channel_.QueueAnswer(IDYES);
     channel_.QueueAnswer(IDNO);
     channel_.QueueAnswer(IDNO);
-    QVERIFY(window_->close());
+    QVERIFY(app_.window->close());
     QVERIFY(QFile::exists(saved));
   }
 
@@ -117,16 +108,15 @@ class ShutdownTest : public QObject {
     first_->SetSaved(true);
     second_->SetSaved(true);
     channel_.QueueAnswer(IDNO);  // the collection
-    QVERIFY(window_->close());
+    QVERIFY(app_.window->close());
     QCOMPARE(Questions(), std::vector<std::string>{"Collection was modified. Save it?"});
   }
 
  private:
-  TfrmMDIParent* window_ = nullptr;
+  testing::MainWindowFixture app_;
   TfrmMDIChild* first_ = nullptr;
   TfrmMDIChild* second_ = nullptr;
   ScriptedUserChannel channel_;
-  std::unique_ptr<testing::ProgramFolderFixture> folder_;
 };
 
 QTEST_MAIN(ShutdownTest)
