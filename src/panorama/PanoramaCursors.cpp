@@ -5,19 +5,17 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "windows/CursorDrawing.h"
 #include "windows/Cursors.h"
 
 namespace velmora {
 namespace {
 
-constexpr int kCursorSize = 32;
 constexpr QPoint kHandHotSpot(15, 18);
-constexpr QPoint kCrossCentre(10, 10);
+constexpr QPoint kCrossCentre = kCursorCrossCentre;
 
-// A wide white stroke under a narrow black one shows on any picture.
-void StrokeOutlined(QPainter& painter, const QPainterPath& path, int width) {
-  painter.strokePath(path, QPen(Qt::white, width + 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.strokePath(path, QPen(Qt::black, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+void StrokeRounded(QPainter& painter, const QPainterPath& path) {
+  StrokeOutlined(painter, path, 1, Qt::RoundCap, Qt::RoundJoin);
 }
 
 void DrawHand(QPainter& painter) {
@@ -50,20 +48,8 @@ void DrawHand(QPainter& painter) {
   painter.strokePath(gaps, QPen(Qt::black, 1));
 }
 
-void DrawCross(QPainter& painter) {
-  QPainterPath path;
-  const int arm = 8;
-  path.moveTo(kCrossCentre.x() - arm, kCrossCentre.y());
-  path.lineTo(kCrossCentre.x() - 3, kCrossCentre.y());
-  path.moveTo(kCrossCentre.x() + 3, kCrossCentre.y());
-  path.lineTo(kCrossCentre.x() + arm, kCrossCentre.y());
-  path.moveTo(kCrossCentre.x(), kCrossCentre.y() - arm);
-  path.lineTo(kCrossCentre.x(), kCrossCentre.y() - 3);
-  path.moveTo(kCrossCentre.x(), kCrossCentre.y() + 3);
-  path.lineTo(kCrossCentre.x(), kCrossCentre.y() + arm);
-  StrokeOutlined(painter, path, 1);
-  painter.fillRect(kCrossCentre.x(), kCrossCentre.y(), 1, 1, Qt::black);
-}
+// Shorter arms than the image windows' crosses leave room for the badges.
+void DrawCross(QPainter& painter) { DrawCursorCross(painter, 8); }
 
 // A picture badge: a small landscape (sky and a hill) in a frame.
 void DrawPicture(QPainter& painter, const QRect& r) {
@@ -85,7 +71,7 @@ void DrawCropMarks(QPainter& painter, const QRect& r) {
   marks.moveTo(r.right() - 4, r.bottom());
   marks.lineTo(r.right(), r.bottom());
   marks.lineTo(r.right(), r.bottom() - 4);
-  StrokeOutlined(painter, marks, 1);
+  StrokeRounded(painter, marks);
 }
 
 void DrawFrameOne(QPainter& painter) {

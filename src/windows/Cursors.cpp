@@ -8,39 +8,15 @@
 #include <array>
 #include <functional>
 
+#include "windows/CursorDrawing.h"
+
 namespace velmora {
 namespace {
 
-constexpr int kCursorSize = 32;
-// Centre of the cross of the cross-hair cursors; the badge that tells the
-// modes apart sits below and right of it.
-constexpr QPoint kCrossCentre(10, 10);
+constexpr QPoint kCrossCentre = kCursorCrossCentre;
 constexpr QRect kBadge(18, 18, 11, 11);
 
-// Shapes are drawn twice, a wide white stroke under a narrow black one, so
-// that the cursor shows on dark and light pictures alike.
-void StrokeOutlined(QPainter& painter, const QPainterPath& path, int width) {
-  painter.strokePath(path, QPen(Qt::white, width + 2, Qt::SolidLine, Qt::SquareCap,
-                                Qt::MiterJoin));
-  painter.strokePath(path, QPen(Qt::black, width, Qt::SolidLine, Qt::SquareCap,
-                                Qt::MiterJoin));
-}
-
-void DrawCross(QPainter& painter) {
-  QPainterPath path;
-  const int arm = 9;
-  // A gap of two pixels leaves the pixel under the hot spot visible.
-  path.moveTo(kCrossCentre.x() - arm, kCrossCentre.y());
-  path.lineTo(kCrossCentre.x() - 3, kCrossCentre.y());
-  path.moveTo(kCrossCentre.x() + 3, kCrossCentre.y());
-  path.lineTo(kCrossCentre.x() + arm, kCrossCentre.y());
-  path.moveTo(kCrossCentre.x(), kCrossCentre.y() - arm);
-  path.lineTo(kCrossCentre.x(), kCrossCentre.y() - 3);
-  path.moveTo(kCrossCentre.x(), kCrossCentre.y() + 3);
-  path.lineTo(kCrossCentre.x(), kCrossCentre.y() + arm);
-  StrokeOutlined(painter, path, 1);
-  painter.fillRect(kCrossCentre.x(), kCrossCentre.y(), 1, 1, Qt::black);
-}
+void DrawCross(QPainter& painter) { DrawCursorCross(painter, 9); }
 
 void DrawSwatch(QPainter& painter, const QColor& fill, const QColor& frame) {
   painter.fillRect(kBadge.adjusted(-1, -1, 1, 1), frame == Qt::black ? Qt::white : Qt::black);
