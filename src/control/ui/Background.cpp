@@ -55,7 +55,7 @@ void TBackgroundForm::CreateControls() {
   edtBackground_ = NamedControl<QLineEdit>("edtBackground", this);
   edtBackground_->setFixedWidth(edtBackground_->fontMetrics().horizontalAdvance("00.000") + 12);
   udBackground_ = NamedControl<TUpDownArrows>("udBackground", this);
-  udBackground_->SetRange(0, 99);
+  udBackground_->SetRange(TenthsPosition(kMinLevel), TenthsPosition(kMaxLevel));
 
   auto* coefficient = new QHBoxLayout;
   coefficient->addWidget(
