@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -175,7 +176,9 @@ constexpr void ForEachSetting(F&& visit) {
   std::apply([&](const auto&... setting) { (visit(setting), ...); }, kSettings);
 }
 
-// The table's entry for `field`; a field outside the block does not compile.
+// The table's entry for `field`. A field outside the block (the two folder
+// strings) has none: asking for it is a fault of the caller, which fails a
+// constant evaluation at build time and stops the program at run time.
 template <typename T>
 constexpr const TSetting<T>& SettingOf(T TProgramConfiguration::*field) {
   const TSetting<T>* found = nullptr;
@@ -183,7 +186,8 @@ constexpr const TSetting<T>& SettingOf(T TProgramConfiguration::*field) {
     if constexpr (std::is_same_v<std::remove_cvref_t<decltype(setting)>, TSetting<T>>)
       if (setting.Field == field) found = &setting;
   });
-  return *found;  // dereferencing null stops a constant evaluation
+  if (!found) std::abort();
+  return *found;
 }
 
 // The limits of a field that has them, for a control's range.
