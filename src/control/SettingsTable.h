@@ -182,11 +182,15 @@ constexpr void ForEachSetting(F&& visit) {
 template <typename T>
 constexpr const TSetting<T>& SettingOf(T TProgramConfiguration::*field) {
   const TSetting<T>* found = nullptr;
+  bool known = false;  // not `found != nullptr`: sanitizers make that no constant
   ForEachSetting([&](const auto& setting) {
     if constexpr (std::is_same_v<std::remove_cvref_t<decltype(setting)>, TSetting<T>>)
-      if (setting.Field == field) found = &setting;
+      if (setting.Field == field) {
+        found = &setting;
+        known = true;
+      }
   });
-  if (!found) std::abort();
+  if (!known) std::abort();
   return *found;
 }
 
