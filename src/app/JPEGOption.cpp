@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "control/SettingsTable.h"
+
 namespace velmora {
 
 TJPEGOptions::TJPEGOptions(QWidget* parent)
@@ -15,7 +17,8 @@ TJPEGOptions::TJPEGOptions(QWidget* parent)
   lbQuality_->setObjectName("lbQuality");
   lbQuality_->setMinimumWidth(QFontMetrics(lbQuality_->font()).horizontalAdvance("100") + 8);
   scbQuality_->setObjectName("scbQuality");
-  scbQuality_->setRange(1, 100);
+  constexpr TLimits<std::uint8_t> kQuality = LimitsOf(&TProgramConfiguration::JpegQuality);
+  scbQuality_->setRange(kQuality.Min, kQuality.Max);
   scbQuality_->setPageStep(10);
   scbQuality_->setMinimumWidth(220);
   connect(scbQuality_, &QScrollBar::valueChanged, this,

@@ -16,6 +16,7 @@
 #include "collections/CollectionFile.h"
 #include "collections/CollectionPanel.h"
 #include "control/Configuration.h"
+#include "control/SettingChange.h"
 #include "control/BackgroundQuestion.h"
 #include "control/ui/Background.h"
 #include "control/ui/ColParam.h"
@@ -41,6 +42,7 @@ TfrmMDIParent::TfrmMDIParent(QWidget* parent)
 
 TfrmMDIParent::~TfrmMDIParent() {
   qApp->removeEventFilter(this);
+  UnsubscribeSettingChanges(settingsSubscription_);
   SetConfigurationHooks({});
   if (&CurrentUserChannel() == messages_.get()) SetUserChannel(nullptr);
 }
@@ -85,6 +87,7 @@ void TfrmMDIParent::FormCreate() {
   if (ProgramConfig.CollectionFile.empty() && std::filesystem::exists(collectionFolder / kStarterCollection))
     ProgramConfig.CollectionFile = (collectionFolder / kStarterCollection).string();
   palette_->LoadStartupCollection();
+  settingsSubscription_ = SubscribeSettingChanges([this] { ShowSettings(); });
   ApplyConfiguration();
   FixLowerPanelWidth();
   colCorParam_->ApplyWindowSettings();

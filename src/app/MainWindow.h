@@ -151,7 +151,7 @@ class TfrmMDIParent : public QMainWindow {
   void edt_GammaChange(const QString& text);
   void edt_GammaExit();
   void ud_GammaClick(int position);
-  // Puts "1.00" into the gamma edit (after a successful correction, Photo).
+  // Gamma back to 1 (after a successful correction, Photo).
   void ResetGamma();
   void mnAboutClick();
   void ShowTechniquesBox();
@@ -190,6 +190,13 @@ class TfrmMDIParent : public QMainWindow {
   void BindIntegerEdit(QLineEdit* edit, TUpDownArrows* upDown, std::function<void(int)> store,
                        std::function<int()> stored);
   void ApplyConfiguration();
+  // Shows the settings record in the setting controls; told of every change
+  // made by code.
+  void ShowSettings();
+  void ShowGamma();
+  // Stores a value from the control that the user is working, which shows
+  // it already and must not be rewritten under the user's hands.
+  void StoreFromControl(const std::function<void()>& store);
   // Shows the controls of operation `index` in the lower panel.
   void ShowOperationControls(int index);
   void FixLowerPanelWidth();
@@ -299,6 +306,8 @@ class TfrmMDIParent : public QMainWindow {
   TToolMode toolMode_ = tmNone;
   bool created_ = false;
   bool closed_ = false;
+  bool storingFromControl_ = false;
+  int settingsSubscription_ = 0;
   bool busy_ = false;
   bool enablingScheduled_ = false;
   std::unique_ptr<MessageBoxChannel> messages_;

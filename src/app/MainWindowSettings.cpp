@@ -1,6 +1,6 @@
-// The setting controls of the lower panel, bound directly to the settings
-// record: every change of a control (the program's own included) writes its
-// field at once.
+// The setting controls of the lower panel. A user's change of a control
+// writes its field at once; a change made by code goes through
+// ChangeSetting, whose notification makes the controls show the record.
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -11,12 +11,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/MainWindow.h"
 #include "control/Configuration.h"
+#include "control/SettingChange.h"
 #include "control/ui/EditNumbers.h"
 #include "control/ui/UpDownArrows.h"
 #include "imaging/Procs.h"
@@ -29,8 +32,10 @@ const char* const kLayerOperations[] = {"Correct image",  "Correct layer",
                                         "Replace layer color", "Fill layer",
                                         "Transfer layer", "Filter"};
 
-constexpr float kMinGamma = 0.01f;
-constexpr float kMaxGamma = 9.99f;
+constexpr TLimits<float> kGammaLimits = LimitsOf(&TProgramConfiguration::Gamma);
+
+// The gamma arrows step the tenths.
+int GammaTenths(long double gamma) { return static_cast<int>(std::trunc(gamma * 10.0L)); }
 
 // Width 4 with 2 decimals, as the gamma edit shows it.
 QString GammaText(long double gamma) {
@@ -53,10 +58,11 @@ QLineEdit* SmallEdit(const char* name, int maxLength) {
   return edit;
 }
 
-TUpDownArrows* UpDown(const char* name, int min, int max, QLineEdit* associate) {
+template <typename T>
+TUpDownArrows* UpDown(const char* name, TLimits<T> limits, QLineEdit* associate) {
   auto* ud = new TUpDownArrows;
   ud->setObjectName(name);
-  ud->SetRange(min, max);
+  ud->SetRange(static_cast<int>(limits.Min), static_cast<int>(limits.Max));
   if (associate) ud->Associate(associate);
   return ud;
 }
@@ -78,13 +84,15 @@ void TfrmMDIParent::CreateSettingControls(QHBoxLayout* row) {
 
   page_Layer_ = Page("page_Layer", "Layer range, %");
   edt_LayerRange_ = SmallEdit("edt_LayerRange", 3);
-  ud_LayerRange_ = UpDown("ud_LayerRange", -99, 100, edt_LayerRange_);
+  ud_LayerRange_ = UpDown("ud_LayerRange", LimitsOf(&TProgramConfiguration::LayerRange), edt_LayerRange_);
   page_Layer_->layout()->addWidget(edt_LayerRange_);
   page_Layer_->layout()->addWidget(ud_LayerRange_);
 
   ColCorParamPanel_ = Page("ColCorParamPanel", "Gamma");
   edt_Gamma_ = SmallEdit("edt_Gamma", 4);
-  ud_Gamma_ = UpDown("ud_Gamma", 0, 99, nullptr);
+  ud_Gamma_ = UpDown("ud_Gamma",
+                     TLimits<int>{GammaTenths(kGammaLimits.Min), GammaTenths(kGammaLimits.Max)},
+                     nullptr);
   bt_Parameters_ = new QPushButton("More");
   bt_Parameters_->setObjectName("bt_Parameters");
   bt_Parameters_->setToolTip("Show/hide color correction parameters");
@@ -93,9 +101,11 @@ void TfrmMDIParent::CreateSettingControls(QHBoxLayout* row) {
 
   FilterPanel_ = Page("FilterPanel", QString());
   edt_FilterRange_ = SmallEdit("edt_FilterRange", 3);
-  ud_FilterRange_ = UpDown("ud_FilterRange", -99, 100, edt_FilterRange_);
+  ud_FilterRange_ = UpDown("ud_FilterRange", LimitsOf(&TProgramConfiguration::FilterRange),
+                            edt_FilterRange_);
   edt_FilterPasses_ = SmallEdit("edt_FilterPasses", 3);
-  ud_FilterPasses_ = UpDown("ud_FilterPasses", 1, 10, edt_FilterPasses_);
+  ud_FilterPasses_ = UpDown("ud_FilterPasses", LimitsOf(&TProgramConfiguration::FilterPasses),
+                             edt_FilterPasses_);
   for (QWidget* w : std::initializer_list<QWidget*>{new QLabel("Range, %"), edt_FilterRange_,
                                                      ud_FilterRange_, new QLabel("Passes"),
                                                      edt_FilterPasses_, ud_FilterPasses_})
@@ -114,20 +124,26 @@ void TfrmMDIParent::CreateSettingControls(QHBoxLayout* row) {
 
   connect(cbx_LayerOperations_, &QComboBox::currentIndexChanged, this,
           &TfrmMDIParent::cbx_LayerOperationsChange);
-  connect(cbAuto_, &QCheckBox::clicked, this,
-          [](bool on) { ProgramConfig.AutoCorrection = on; });
-  connect(rb_Color_, &QRadioButton::clicked, this, [] { ProgramConfig.ColorMode = 0; });
-  connect(rb_ColorBrightness_, &QRadioButton::clicked, this,
-          [] { ProgramConfig.ColorMode = 1; });
-  connect(cbx_CreateNewImage_, &QCheckBox::clicked, this,
-          [](bool on) { ProgramConfig.CreateNewWindow = on; });
-  BindIntegerEdit(edt_LayerRange_, ud_LayerRange_, [](int v) { ProgramConfig.LayerRange = v; },
+  connect(cbAuto_, &QCheckBox::clicked, this, [this](bool on) {
+    StoreFromControl([on] { ChangeSetting(&TProgramConfiguration::AutoCorrection, on); });
+  });
+  connect(rb_Color_, &QRadioButton::clicked, this, [this] {
+    StoreFromControl([] { ChangeSetting(&TProgramConfiguration::ColorMode, 0); });
+  });
+  connect(rb_ColorBrightness_, &QRadioButton::clicked, this, [this] {
+    StoreFromControl([] { ChangeSetting(&TProgramConfiguration::ColorMode, 1); });
+  });
+  connect(cbx_CreateNewImage_, &QCheckBox::clicked, this, [this](bool on) {
+    StoreFromControl([on] { ChangeSetting(&TProgramConfiguration::CreateNewWindow, on); });
+  });
+  BindIntegerEdit(edt_LayerRange_, ud_LayerRange_,
+                  [](int v) { ChangeSetting(&TProgramConfiguration::LayerRange, v); },
                   [] { return ProgramConfig.LayerRange; });
   BindIntegerEdit(edt_FilterRange_, ud_FilterRange_,
-                  [](int v) { ProgramConfig.FilterRange = v; },
+                  [](int v) { ChangeSetting(&TProgramConfiguration::FilterRange, v); },
                   [] { return ProgramConfig.FilterRange; });
   BindIntegerEdit(edt_FilterPasses_, ud_FilterPasses_,
-                  [](int v) { ProgramConfig.FilterPasses = static_cast<std::uint16_t>(v); },
+                  [](int v) { ChangeSetting(&TProgramConfiguration::FilterPasses, v); },
                   [] { return static_cast<int>(ProgramConfig.FilterPasses); });
   connect(edt_Gamma_, &QLineEdit::textChanged, this, &TfrmMDIParent::edt_GammaChange);
   connect(edt_Gamma_, &QLineEdit::editingFinished, this, &TfrmMDIParent::edt_GammaExit);
@@ -141,12 +157,12 @@ void TfrmMDIParent::CreateSettingControls(QHBoxLayout* row) {
 void TfrmMDIParent::BindIntegerEdit(QLineEdit* edit, TUpDownArrows* upDown,
                                     std::function<void(int)> store,
                                     std::function<int()> stored) {
-  connect(edit, &QLineEdit::textChanged, this, [=](const QString& text) {
+  connect(edit, &QLineEdit::textChanged, this, [=, this](const QString& text) {
     const std::optional<std::int32_t> typed = ParseEditInteger(text.toStdString());
     if (!typed) SystemBeep();
     int value = typed.value_or(stored());
     value = std::clamp(value, upDown->Min(), upDown->Max());
-    store(value);
+    StoreFromControl([&] { store(value); });
     upDown->SetPositionOnly(value);
   });
   connect(edit, &QLineEdit::editingFinished, this,
@@ -157,7 +173,7 @@ void TfrmMDIParent::cbx_LayerOperationsChange(int index) {
   if (index < 0) return;
   SetToolMode(tmNone);
   cbx_LayerOperations_->setToolTip(cbx_LayerOperations_->itemText(index));
-  ProgramConfig.LayerOperation = static_cast<std::uint8_t>(index);
+  StoreFromControl([index] { ChangeSetting(&TProgramConfiguration::LayerOperation, index); });
   ShowOperationControls(index);
   if (index >= 1) {
     bt_SelectRegions_->setChecked(true);
@@ -200,43 +216,67 @@ void TfrmMDIParent::edt_GammaChange(const QString& text) {
     edt_GammaExit();
     return;
   }
-  const long double value = std::clamp<long double>(*typed, kMinGamma, kMaxGamma);
-  ProgramConfig.Gamma = static_cast<float>(value);
-  ud_Gamma_->SetPositionOnly(static_cast<int>(std::trunc(ProgramConfig.Gamma * 10.0L)));
+  StoreFromControl([&] { ChangeSetting(&TProgramConfiguration::Gamma, *typed); });
+  ud_Gamma_->SetPositionOnly(GammaTenths(ProgramConfig.Gamma));
 }
 
-// Rewriting the text runs the change handler, which stores the shown value.
-void TfrmMDIParent::edt_GammaExit() {
+void TfrmMDIParent::edt_GammaExit() { ShowGamma(); }
+
+void TfrmMDIParent::ShowGamma() {
+  const QSignalBlocker quiet(edt_Gamma_);
   edt_Gamma_->setText(GammaText(ProgramConfig.Gamma));
-  ud_Gamma_->SetPositionOnly(static_cast<int>(std::trunc(ProgramConfig.Gamma * 10.0L)));
+  ud_Gamma_->SetPositionOnly(GammaTenths(ProgramConfig.Gamma));
 }
 
-// The arrows change the tenths and keep the hundredths.
+// The arrows change the tenths and keep the hundredths; the value stored is
+// the one the edit shows.
 void TfrmMDIParent::ud_GammaClick(int position) {
   const long double tenths = ProgramConfig.Gamma * 10.0L;
-  long double gamma = position * 0.1L + (tenths - std::trunc(tenths)) * 0.1L;
-  gamma = std::clamp<long double>(gamma, kMinGamma, kMaxGamma);
-  edt_Gamma_->setText(GammaText(gamma));
+  const long double gamma = position * 0.1L + (tenths - std::trunc(tenths)) * 0.1L;
+  ChangeSetting(&TProgramConfiguration::Gamma, std::round(gamma * 100.0L) / 100.0L);
 }
 
-void TfrmMDIParent::ResetGamma() { edt_Gamma_->setText("1.00"); }
+void TfrmMDIParent::ResetGamma() { ChangeSetting(&TProgramConfiguration::Gamma, 1.0f); }
 
-// Puts the record's values into the controls; their handlers run and
-// store the values back (clamped where needed).
-void TfrmMDIParent::ApplyConfiguration() {
+void TfrmMDIParent::StoreFromControl(const std::function<void()>& store) {
+  const bool outer = storingFromControl_;
+  storingFromControl_ = true;
+  store();
+  storingFromControl_ = outer;
+}
+
+void TfrmMDIParent::ShowSettings() {
+  if (storingFromControl_) return;
+  const int operation = ProgramConfig.LayerOperation;
+  // Choosing another operation has its effects (tool mode, panels), so its
+  // handler runs.
+  if (cbx_LayerOperations_->currentIndex() != operation)
+    cbx_LayerOperations_->setCurrentIndex(operation);
+  const QSignalBlocker quietColor(rb_Color_), quietBrightness(rb_ColorBrightness_),
+      quietAuto(cbAuto_), quietNew(cbx_CreateNewImage_), quietLayer(edt_LayerRange_),
+      quietFilter(edt_FilterRange_), quietPasses(edt_FilterPasses_);
   rb_Color_->setChecked(ProgramConfig.ColorMode == 0);
   rb_ColorBrightness_->setChecked(ProgramConfig.ColorMode == 1);
-  const int operation = std::min<int>(ProgramConfig.LayerOperation, 5);
-  if (cbx_LayerOperations_->currentIndex() == operation)
-    cbx_LayerOperationsChange(operation);
-  else
-    cbx_LayerOperations_->setCurrentIndex(operation);
-  edt_LayerRange_->setText(QString::number(ProgramConfig.LayerRange));
   cbAuto_->setChecked(ProgramConfig.AutoCorrection);
-  edt_GammaExit();
-  edt_FilterRange_->setText(QString::number(ProgramConfig.FilterRange));
-  edt_FilterPasses_->setText(QString::number(ProgramConfig.FilterPasses));
   cbx_CreateNewImage_->setChecked(ProgramConfig.CreateNewWindow);
+  const std::pair<QLineEdit*, TUpDownArrows*> edits[] = {{edt_LayerRange_, ud_LayerRange_},
+                                                         {edt_FilterRange_, ud_FilterRange_},
+                                                         {edt_FilterPasses_, ud_FilterPasses_}};
+  const int values[] = {ProgramConfig.LayerRange, ProgramConfig.FilterRange,
+                        ProgramConfig.FilterPasses};
+  for (std::size_t i = 0; i < std::size(edits); ++i) {
+    edits[i].first->setText(QString::number(values[i]));
+    edits[i].second->SetPositionOnly(values[i]);
+  }
+  ShowGamma();
+}
+
+// The record read at start-up into the controls. The operation's handler
+// runs even for the operation already shown, for its tool mode and panels.
+void TfrmMDIParent::ApplyConfiguration() {
+  if (cbx_LayerOperations_->currentIndex() == ProgramConfig.LayerOperation)
+    cbx_LayerOperationsChange(ProgramConfig.LayerOperation);
+  ShowSettings();
 }
 
 }  // namespace velmora

@@ -1,9 +1,12 @@
 #include "batch/BatchOptions.h"
 
 #include <functional>
+#include <limits>
 #include <map>
+#include <type_traits>
 
 #include "batch/BatchValues.h"
+#include "control/SettingsTable.h"
 #include "imaging/PictureFormat.h"
 
 namespace velmora {
@@ -57,60 +60,61 @@ TValueHandler Region(TRegionKind kind) {
   };
 }
 
-template <typename Field>
-TValueHandler OnOff(Field field) {
-  return [field](const std::string& value, TBatchOptions& options) {
-    bool on = false;
-    if (!ParseOnOff(value, on)) return false;
-    options.Settings.*field = on;
-    return true;
-  };
-}
-
-template <typename Field>
-TValueHandler Level(Field field) {
-  return [field](const std::string& value, TBatchOptions& options) {
-    std::uint8_t level = 0;
-    if (!ParseLevel(value, level)) return false;
-    options.Settings.*field = level;
-    return true;
-  };
-}
-
-template <typename T, typename Field>
-TValueHandler Integer(Field field, long long min, long long max) {
-  return [field, min, max](const std::string& value, TBatchOptions& options) {
+template <typename T>
+bool ParseNumber(const TSetting<T>& setting, const std::string& text, T& value) {
+  const TLimits<T> limits = setting.Limits.value_or(
+      TLimits<T>{std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max()});
+  if constexpr (std::is_floating_point_v<T>) {
+    // The limits hold for the stored type: "9.99" is in 0.01..9.99 although
+    // the float nearest to it is below the decimal.
+    long double parsed = 0;
+    if (!ParseDecimal(text, -std::numeric_limits<long double>::max(),
+                      std::numeric_limits<long double>::max(), parsed))
+      return false;
+    value = static_cast<T>(parsed);
+    return value >= limits.Min && value <= limits.Max;
+  } else {
     long long parsed = 0;
-    if (!ParseInteger(value, min, max, parsed)) return false;
-    options.Settings.*field = static_cast<T>(parsed);
+    if (!ParseInteger(text, limits.Min, limits.Max, parsed)) return false;
+    value = static_cast<T>(parsed);
     return true;
-  };
+  }
 }
 
-bool ParseGamma(const std::string& value, TBatchOptions& options) {
-  long double gamma = 0;
-  if (!ParseDecimal(value, 0.01L, 9.99L, gamma)) return false;
-  options.Settings.Gamma = static_cast<float>(gamma);
-  return true;
-}
-
-bool ParseBackgroundLevel(const std::string& value, TBatchOptions& options) {
-  long double level = 0;
-  if (!ParseDecimal(value, 0.01L, 9.99L, level)) return false;
-  options.Settings.BackgroundLevel = level;
-  return true;
+// A setting's value as its option gives it, within the setting's limits.
+template <typename T>
+bool ParseSettingValue(const TSetting<T>& setting, const std::string& text, T& value) {
+  if constexpr (!std::is_arithmetic_v<T>) {
+    return false;
+  } else {
+    switch (setting.Batch) {
+      case TBatchValue::OnOff: {
+        bool on = false;
+        if (!ParseOnOff(text, on)) return false;
+        value = static_cast<T>(on);
+        return true;
+      }
+      case TBatchValue::Level: {
+        std::uint8_t level = 0;
+        if (!ParseLevel(text, level)) return false;
+        value = static_cast<T>(level);
+        return true;
+      }
+      case TBatchValue::ColorMode:
+        if (text != "color" && text != "brightness") return false;
+        value = static_cast<T>(text == "brightness" ? 1 : 0);
+        return true;
+      case TBatchValue::Number: return ParseNumber(setting, text, value);
+      case TBatchValue::None: break;
+    }
+    return false;
+  }
 }
 
 bool ParseColorSetting(const std::string& value, TBatchOptions& options) {
   TRGBPixel color;
   if (!ParseHexColor(value, color)) return false;
   options.Settings.Color = color;
-  return true;
-}
-
-bool ParseColorMode(const std::string& value, TBatchOptions& options) {
-  if (value != "color" && value != "brightness") return false;
-  options.Settings.ColorMode = value == "brightness" ? 1 : 0;
   return true;
 }
 
@@ -141,9 +145,23 @@ bool ParseJobs(const std::string& value, TBatchOptions& options) {
   return true;
 }
 
-const std::map<std::string, TValueHandler>& ValueOptions() {
-  using S = TSettingOverrides;
-  static const std::map<std::string, TValueHandler> handlers = {
+// One handler for every setting the table gives an option.
+void AddSettingOptions(std::map<std::string, TValueHandler>& handlers) {
+  ForEachSetting([&]<typename T>(const TSetting<T>& setting) {
+    if (!setting.BatchOption) return;
+    handlers.emplace(setting.BatchOption, [&setting](const std::string& text,
+                                                     TBatchOptions& options) {
+      T value{};
+      if (!ParseSettingValue(setting, text, value)) return false;
+      options.Settings.Changes.push_back(
+          [&setting, value](TProgramConfiguration& config) { config.*setting.Field = value; });
+      return true;
+    });
+  });
+}
+
+std::map<std::string, TValueHandler> MakeValueOptions() {
+  std::map<std::string, TValueHandler> handlers = {
       {"--operation", ParseOperation},
       {"--white", Region(rkWhite)},
       {"--black", Region(rkBlack)},
@@ -156,21 +174,7 @@ const std::map<std::string, TValueHandler>& ValueOptions() {
          options.ConfigFile = value;
          return !value.empty();
        }},
-      {"--auto", OnOff(&S::Auto)},
-      {"--white-level", Level(&S::WhiteLevel)},
-      {"--black-level", Level(&S::BlackLevel)},
-      {"--contrast-white", OnOff(&S::ContrastWhite)},
-      {"--contrast-black", OnOff(&S::ContrastBlack)},
-      {"--white-sheet", OnOff(&S::WhiteSheet)},
-      {"--black-paint", OnOff(&S::BlackPaint)},
-      {"--gamma", ParseGamma},
-      {"--layer-range", Integer<std::int32_t>(&S::LayerRange, -99, 100)},
-      {"--filter-range", Integer<std::int32_t>(&S::FilterRange, -99, 100)},
-      {"--passes", Integer<std::uint16_t>(&S::FilterPasses, 1, 10)},
       {"--color", ParseColorSetting},
-      {"--color-mode", ParseColorMode},
-      {"--background-level", ParseBackgroundLevel},
-      {"--jpeg-quality", Integer<std::uint8_t>(&S::JpegQuality, 1, 100)},
       {"--on-question", ParseQuestionAnswer},
       {"--on-background", ParseBackgroundAnswer},
       {"--format", ParseFormat},
@@ -186,6 +190,12 @@ const std::map<std::string, TValueHandler>& ValueOptions() {
        }},
       {"-j", ParseJobs},
   };
+  AddSettingOptions(handlers);
+  return handlers;
+}
+
+const std::map<std::string, TValueHandler>& ValueOptions() {
+  static const std::map<std::string, TValueHandler> handlers = MakeValueOptions();
   return handlers;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,23 +39,12 @@ struct TBatchRegion {
   std::optional<TRGBPixel> Color;
 };
 
-// Single settings given on the command line, applied over the start record.
+// Single settings given on the command line, applied in command-line order
+// over the start record (each option comes from the settings table).
 struct TSettingOverrides {
-  std::optional<bool> Auto;
-  std::optional<std::uint8_t> WhiteLevel;
-  std::optional<std::uint8_t> BlackLevel;
-  std::optional<bool> ContrastWhite;
-  std::optional<bool> ContrastBlack;
-  std::optional<bool> WhiteSheet;
-  std::optional<bool> BlackPaint;
-  std::optional<float> Gamma;
-  std::optional<std::int32_t> LayerRange;
-  std::optional<std::int32_t> FilterRange;
-  std::optional<std::uint16_t> FilterPasses;
+  std::vector<std::function<void(TProgramConfiguration&)>> Changes;
+  // The three fields of the current collection colour, given as one.
   std::optional<TRGBPixel> Color;
-  std::optional<std::uint8_t> ColorMode;
-  std::optional<long double> BackgroundLevel;
-  std::optional<std::uint8_t> JpegQuality;
 };
 
 enum class TBackgroundAnswer { Special, Usual, Cancel };

@@ -1,9 +1,84 @@
+#include <cstdio>
+#include <type_traits>
+
 #include "batch/BatchOptions.h"
+#include "control/SettingsTable.h"
 
 namespace velmora {
+namespace {
+
+constexpr std::size_t kHelpColumn = 26;
+constexpr std::size_t kLineWidth = 78;
+
+template <typename T>
+std::string LimitText(T value) {
+  char text[32];
+  if constexpr (std::is_floating_point_v<T>)
+    std::snprintf(text, sizeof text, "%.2Lf", static_cast<long double>(value));
+  else
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+  return text;
+}
+
+// The help with "{}" replaced by the setting's limits.
+template <typename T>
+std::string SettingHelp(const TSetting<T>& setting) {
+  std::string help = setting.BatchHelp;
+  const auto mark = help.find("{}");
+  if (mark != std::string::npos && setting.Limits) {
+    if constexpr (std::is_arithmetic_v<T>)
+      help.replace(mark, 2, LimitText(setting.Limits->Min) + ".." + LimitText(setting.Limits->Max));
+  }
+  return help;
+}
+
+// "  --name VALUE" with its help from column 26, on the next line when the
+// name is too long, wrapped at word ends.
+std::string OptionLines(const std::string& head, const std::string& help) {
+  std::string text = "  " + head;
+  std::size_t column = text.size();
+  if (column + 1 > kHelpColumn) {
+    text += "\n";
+    column = 0;
+  }
+  std::size_t start = 0;
+  while (start < help.size()) {
+    std::size_t end = help.find(' ', start);
+    if (end == std::string::npos) end = help.size();
+    const std::string word = help.substr(start, end - start);
+    if (column >= kHelpColumn && column + 1 + word.size() > kLineWidth) {
+      text += "\n";
+      column = 0;
+    }
+    if (column < kHelpColumn) {
+      text.append(kHelpColumn - column, ' ');
+      column = kHelpColumn;
+    } else {
+      text += ' ';
+      ++column;
+    }
+    text += word;
+    column += word.size();
+    start = end + 1;
+  }
+  return text + "\n";
+}
+
+std::string SettingOptionsHelp() {
+  std::string text;
+  ForEachSetting([&]<typename T>(const TSetting<T>& setting) {
+    if (setting.BatchOption)
+      text += OptionLines(std::string(setting.BatchOption) + " " + setting.BatchValueName,
+                          SettingHelp(setting));
+  });
+  return text;
+}
+
+}  // namespace
+
 
 std::string BatchUsageText() {
-  return R"(Usage: velmora-batch [OPTIONS] INPUT... (-o OUTPUT_FILE | -d OUTPUT_FOLDER)
+  return std::string(R"(Usage: velmora-batch [OPTIONS] INPUT... (-o OUTPUT_FILE | -d OUTPUT_FOLDER)
 
 Runs the corrections of Velmora on BMP, JPEG and TIFF files (.bmp, .jpg,
 .tif), with the same analysis, kernels, readers and writers as the desktop
@@ -45,24 +120,8 @@ a region reaching past the picture is clipped to it:
 
 Settings (start: the defaults, or --config; then each option overrides one):
   --config FILE           read a Velmora.cfg as the starting settings
-  --auto on|off           automatic white and black points where no reference
-                          region is marked
-  --white-level LEVEL     correction level for white hues, and
-  --black-level LEVEL     for black hues: none, supersoft, soft, mean, deep
-  --contrast-white on|off increase contrast, white hues
-  --contrast-black on|off increase contrast, black hues
-  --white-sheet on|off    reference white becomes neutral
-  --black-paint on|off    reference black becomes neutral
-  --gamma G               gamma of the correction, 0.01..9.99 (1 means none)
-  --layer-range P         widening of the layer's colour ranges, -99..100 %
-  --filter-range P        widening of the filter's colour ranges, -99..100 %
-  --passes N              filter passes, 1..10
-  --color RRGGBB          the current collection colour
-  --color-mode color|brightness
-                          a collection colour sets the hue only, or the hue
-                          and the brightness
-  --background-level L    coefficient of background suppression, 0.01..9.99
-  --jpeg-quality Q        quality of JPEG results, 1..100
+)"
+         + SettingOptionsHelp() + R"(  --color RRGGBB          the current collection colour
 
 Answers to the program's questions:
   --on-question yes|no    answer to the warning questions (default no: the
@@ -83,7 +142,7 @@ live bar while standard error is a terminal.
 
 Exit status: 0 when every file succeeded, 1 when some failed (each named with
 the program's message), 2 for a usage error.
-)";
+)");
 }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 
 #include "control/Analysis.h"
 #include "control/BackgroundQuestion.h"
+#include "control/SettingsTable.h"
 #include "engine/MathProcs.h"
 
 namespace velmora {
@@ -39,7 +40,8 @@ int AskBackground(const TOperationContext& context) {
 void UseSpecialCorrection(const TOperationContext& context, TRGBPixel measuredWhite,
                           TRGBPixel& measuredBlack, int channel, TCorrectionParams& params) {
   // A level of 0 (a record never loaded) would divide by zero.
-  const long double level = std::clamp(context.Config.BackgroundLevel, 0.01L, 9.99L);
+  const long double level = ClampedSetting(SettingOf(&TProgramConfiguration::BackgroundLevel),
+                                           context.Config.BackgroundLevel);
   params.BackgroundOn = true;
   BuildBackgroundTable(Max3(measuredWhite.Blue, measuredWhite.Green, measuredWhite.Red),
                        params.BackgroundTable, static_cast<float>(1.0L / level));

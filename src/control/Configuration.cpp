@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "control/ConfigurationBlock.h"
+#include "control/SettingsTable.h"
 #include "imaging/StreamString.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SafeFile.h"
@@ -46,48 +47,9 @@ bool ReadRecord(std::istream& in, bool full, TProgramConfiguration& record) {
 void SetConfigurationHooks(TConfigurationHooks hooks) { Hooks() = std::move(hooks); }
 
 void SetDefaultConfiguration(TProgramConfiguration& c) {
-  c.CreateNewWindow = true;
-  c.ColorMode = 0;
-  c.LayerOperation = 0;
-  c.LayerRange = 0;
-  c.Gamma = 1.0f;
-  c.AutoCorrection = true;
-  c.ParamsWindowVisible = false;
-  c.ParamsWindowLeft = 400;
-  c.ParamsWindowTop = 400;
-  c.WhiteLevel = 2;
-  c.BlackLevel = 2;
-  c.ContrastWhite = true;
-  c.ContrastBlack = true;
-  c.WhiteSheet = true;
-  c.BlackPaint = true;
-  c.FilterRange = 10;
-  c.FilterPasses = 1;
-  c.PrintFontCharset = 1;
-  c.PrintFontColor = static_cast<std::int32_t>(0x80000008u);
-  c.PrintFontName = "Times New Roman";
-  c.PrintFontPitch = 0;
-  c.PrintFontSize = 8;
-  c.PrintFontStyle = 0;
-  c.PrintCopies = 1;
-  c.PrintUnits = 0;
-  c.BackgroundLevel = 1.0L;
-  c.ResizeUnits = 0;
-  c.ResizeProportions = true;
-  c.ResolutionMode = 2;
-  c.PromptToSave = true;
-  c.SaveCollectionOnExit = true;
-  c.AdjustSizeAfterZoom = true;
-  c.ProgressDelay = 0;
-  c.OpenFilterIndex = 1;
-  c.SaveFilterIndex = 1;
-  c.JpegQuality = 75;
-  c.ExampleSpeed = 7;
-  c.TechniqueNumber = 1;
-  c.ShowTechniquesAtStartup = true;
-  c.MainLeft = 0;
-  c.MainTop = 0;
-  c.MainWindowState = 2;
+  ForEachSetting([&](const auto& setting) {
+    if (setting.Default) c.*setting.Field = *setting.Default;
+  });
   c.ImagesFolder = (ProgramFolder() / "Images").string();
   c.CollectionFile.clear();
 }

@@ -11,6 +11,8 @@
 
 namespace velmora {
 
+// Each field of the block has its one row in control/SettingsTable.h:
+// offset, default, limits and velmora-batch option.
 struct TProgramConfiguration {
   bool CreateNewWindow = false;
   std::uint8_t CollectionRed = 0;

@@ -11,6 +11,7 @@
 
 #include "ProgramFolderFixture.h"
 #include "app/MainWindow.h"
+#include "control/SettingChange.h"
 #include "control/ui/UpDownArrows.h"
 #include "platform/UserChannel.h"
 
@@ -141,6 +142,43 @@ class SettingsTest : public QObject {
     QCOMPARE(Find<QLineEdit>("edt_LayerRange")->text(), QString("-7"));
     QVERIFY(Find<QRadioButton>("rb_ColorBrightness")->isChecked());
     QCOMPARE(ProgramConfig.ColorMode, 1);
+  }
+
+  // What code changes (a correction resetting gamma, a restored snapshot)
+  // shows in the controls at once, without going through their text, and
+  // is what the next start shows.
+  void aChangeByCodeShowsInItsControlAndSurvivesARestart() {
+    Type("edt_Gamma", "2.50");
+    window_->ResetGamma();
+    QCOMPARE(Find<QLineEdit>("edt_Gamma")->text(), QString("1.00"));
+    QCOMPARE(Find<TUpDownArrows>("ud_Gamma")->Position(), 10);
+
+    channel_.Clear();
+    ChangeSetting(&TProgramConfiguration::Gamma, 3.25f);
+    ChangeSetting(&TProgramConfiguration::FilterPasses, 42);  // beyond the limit
+    ChangeSetting(&TProgramConfiguration::ColorMode, 1);
+    ChangeSetting(&TProgramConfiguration::AutoCorrection, false);
+    ChangeSetting(&TProgramConfiguration::LayerOperation, 5);
+    QCOMPARE(channel_.Beeps(), 0);  // no control parsed a text it was given
+    QCOMPARE(Find<QLineEdit>("edt_Gamma")->text(), QString("3.25"));
+    QCOMPARE(Find<TUpDownArrows>("ud_Gamma")->Position(), 32);
+    QCOMPARE(Find<QLineEdit>("edt_FilterPasses")->text(), QString("10"));
+    QCOMPARE(ProgramConfig.FilterPasses, 10);
+    QVERIFY(Find<QRadioButton>("rb_ColorBrightness")->isChecked());
+    QVERIFY(!Find<QCheckBox>("cbAuto")->isChecked());
+    QCOMPARE(Find<QComboBox>("cbx_LayerOperations")->currentIndex(), 5);
+    QVERIFY(Find<QGroupBox>("FilterPanel")->isVisibleTo(window_));
+
+    window_->close();
+    delete window_;
+    ProgramConfig = {};
+    window_ = new TfrmMDIParent;
+    SetUserChannel(&channel_);
+    QCOMPARE(Find<QLineEdit>("edt_Gamma")->text(), QString("3.25"));
+    QCOMPARE(Find<QLineEdit>("edt_FilterPasses")->text(), QString("10"));
+    QVERIFY(Find<QRadioButton>("rb_ColorBrightness")->isChecked());
+    QVERIFY(!Find<QCheckBox>("cbAuto")->isChecked());
+    QCOMPARE(Find<QComboBox>("cbx_LayerOperations")->currentIndex(), 5);
   }
 
  private:

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <type_traits>
 
 #include "TempDir.h"
 #include "batch/BatchOptions.h"
 #include "batch/BatchRunner.h"
+#include "control/SettingsTable.h"
 
 namespace velmora {
 namespace {
@@ -138,6 +141,41 @@ TEST(BatchOptions, UsageErrors) {
     EXPECT_EQ(result.Status, TParseStatus::UsageError) << line;
     EXPECT_FALSE(result.Error.empty()) << line;
   }
+}
+
+// Every numeric setting option takes both ends of the setting's limits as
+// written in --help (9.99 although the float nearest it is below 9.99) and
+// refuses one step beyond.
+TEST(BatchOptions, SettingOptionsTakeTheirLimitsAndNoMore) {
+  ForEachSetting([]<typename T>(const TSetting<T>& setting) {
+    if constexpr (std::is_arithmetic_v<T>) {
+      if (setting.Batch != TBatchValue::Number) return;
+      SCOPED_TRACE(setting.BatchOption);
+      const auto text = [](long double value) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, std::is_floating_point_v<T> ? "%.2Lf" : "%.0Lf",
+                      value);
+        return std::string(buffer);
+      };
+      const long double step = std::is_floating_point_v<T> ? 0.01L : 1.0L;
+      const T min = setting.Limits->Min, max = setting.Limits->Max;
+      for (const T limit : {min, max}) {
+        TBatchOptions options;
+        ASSERT_EQ(Parse({setting.BatchOption, text(limit), "a.bmp", "-d", "o"}, options).Status,
+                  TParseStatus::Run);
+        TProgramConfiguration config;
+        std::string error;
+        ASSERT_TRUE(BuildJobConfiguration(options, config, error));
+        EXPECT_EQ(config.*setting.Field, limit);
+      }
+      for (const long double beyond : {min - step, max + step}) {
+        TBatchOptions options;
+        EXPECT_EQ(Parse({setting.BatchOption, text(beyond), "a.bmp", "-d", "o"}, options).Status,
+                  TParseStatus::UsageError)
+            << text(beyond);
+      }
+    }
+  });
 }
 
 TEST(BatchOptions, HelpNamesEveryOption) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "control/SettingsTable.h"
 #include "control/ui/EditNumbers.h"
 #include "control/ui/FormWidgets.h"
 #include "control/ui/UpDownArrows.h"
@@ -19,13 +20,14 @@
 namespace velmora {
 namespace {
 
-constexpr long double kMinLevel = 0.01L;
-constexpr long double kMaxLevel = 9.99L;
+constexpr TLimits<long double> kLevelLimits = LimitsOf(&TProgramConfiguration::BackgroundLevel);
+constexpr long double kMinLevel = kLevelLimits.Min;
+constexpr long double kMaxLevel = kLevelLimits.Max;
 
 // The arrows move the tenths of the level.
 int TenthsPosition(long double level) { return static_cast<int>(std::trunc(level * 10)); }
 
-// Into 0.01..9.99; a damaged record's NaN becomes the lower limit.
+// Into the level's limits; a damaged record's NaN becomes the lower limit.
 long double ClampLevel(long double level) {
   return level >= kMinLevel ? std::min(level, kMaxLevel) : kMinLevel;
 }
@@ -53,7 +55,7 @@ void TBackgroundForm::CreateControls() {
   edtBackground_ = NamedControl<QLineEdit>("edtBackground", this);
   edtBackground_->setFixedWidth(edtBackground_->fontMetrics().horizontalAdvance("00.000") + 12);
   udBackground_ = NamedControl<TUpDownArrows>("udBackground", this);
-  udBackground_->SetRange(0, 99);
+  udBackground_->SetRange(TenthsPosition(kMinLevel), TenthsPosition(kMaxLevel));
 
   auto* coefficient = new QHBoxLayout;
   coefficient->addWidget(

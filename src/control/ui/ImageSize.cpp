@@ -15,6 +15,7 @@
 #include <new>
 
 #include "control/GeometryCommands.h"
+#include "control/SettingsTable.h"
 #include "control/ui/EditNumbers.h"
 #include "control/ui/FormWidgets.h"
 #include "control/ui/ScreenCentre.h"
@@ -168,7 +169,7 @@ void TImageSizeForm::InitImageSize(std::int32_t width, std::int32_t height,
   xPelsPerMeter_ = xPelsPerMeter;
   yPelsPerMeter_ = yPelsPerMeter;
   aspect_ = static_cast<long double>(newWidth_) / newHeight_;
-  units_ = UnitsAvailable() ? std::clamp(config_.ResizeUnits, 0, 2) : kUnitPixels;
+  units_ = UnitsAvailable() ? ClampedSetting(SettingOf(&TProgramConfiguration::ResizeUnits), config_.ResizeUnits) : kUnitPixels;
   cmbUnits_->setCurrentIndex(units_);
   cmbUnits_->setEnabled(UnitsAvailable());
   lbWidth_->setText(QString("%1 pixels").arg(width));

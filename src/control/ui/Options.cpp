@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "control/SettingsTable.h"
 #include "control/ui/EditNumbers.h"
 #include "control/ui/FormWidgets.h"
 #include "control/ui/HelpHook.h"
@@ -20,8 +21,8 @@
 namespace velmora {
 namespace {
 
-constexpr int kMinDelay = 0;
-constexpr int kMaxDelay = 59;
+constexpr int kMinDelay = LimitsOf(&TProgramConfiguration::ProgressDelay).Min;
+constexpr int kMaxDelay = LimitsOf(&TProgramConfiguration::ProgressDelay).Max;
 
 }  // namespace
 

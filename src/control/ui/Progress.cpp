@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "control/Configuration.h"
+#include "control/SettingsTable.h"
 
 namespace velmora {
 namespace {
@@ -120,7 +121,8 @@ void TProgressForm::BeginProgress(const QString& caption, bool cancelEnabled) {
     setWindowFlag(Qt::WindowCloseButtonHint, cancelEnabled);
     if (wasVisible) show();
   }
-  ShowDelay_ = static_cast<std::int64_t>(std::clamp(ProgramConfig.ProgressDelay, 0, 59)) * 1000;
+  ShowDelay_ = static_cast<std::int64_t>(ClampedSetting(SettingOf(&TProgramConfiguration::ProgressDelay),
+                                                                ProgramConfig.ProgressDelay)) * 1000;
   ResetLabels();
 }
 
