@@ -11,8 +11,8 @@
 
 #include "ProgramFolderFixture.h"
 #include "app/MainWindow.h"
-#include "control/ui/UpDownArrows.h"
 #include "platform/UserChannel.h"
+#include "widgets/UpDownArrows.h"
 
 using namespace velmora;
 

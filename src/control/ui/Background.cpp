@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/ui/EditNumbers.h"
 #include "control/ui/FormWidgets.h"
-#include "control/ui/UpDownArrows.h"
 #include "imaging/Procs.h"
 #include "platform/UserChannel.h"
+#include "widgets/EditNumbers.h"
+#include "widgets/UpDownArrows.h"
 
 namespace velmora {
 namespace {

@@ -11,11 +11,11 @@
 #include <memory>
 #include <new>
 
-#include "control/ui/EditNumbers.h"
 #include "control/ui/FormWidgets.h"
 #include "control/ui/HelpHook.h"
-#include "control/ui/UpDownArrows.h"
 #include "platform/UserChannel.h"
+#include "widgets/EditNumbers.h"
+#include "widgets/UpDownArrows.h"
 
 namespace velmora {
 namespace {
