@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "ProgramFolderFixture.h"
+#include "ScriptedUserChannel.h"
 #include "app/MainWindow.h"
 #include "platform/UserChannel.h"
 #include "widgets/UpDownArrows.h"

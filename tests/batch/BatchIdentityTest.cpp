@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "BatchTestSupport.h"
+#include "ScriptedUserChannel.h"
 #include "control/BackgroundQuestion.h"
 #include "control/Dispatch.h"
 #include "control/GeometryCommands.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedUserChannel.h"
 #include "TempDir.h"
 #include "TestPictures.h"
 #include "TiffSamples.h"

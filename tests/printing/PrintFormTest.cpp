@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "PrintTestSupport.h"
+#include "ScriptedUserChannel.h"
 #include "platform/UserChannel.h"
 #include "printing/PrintFont.h"
 #include "widgets/UpDownArrows.h"
