@@ -1,16 +1,29 @@
 # The layering rule: the engine, the file formats, the lists and the
-# processing control never see Qt. Every library registers its layer; the
-# check at the end of configuration fails the build when a core library
-# reaches Qt through any of its (transitive) link dependencies, and when a
-# user-interface library reaches one of a later user-interface layer (the
-# order of VELMORA_UI_LAYERS).
+# processing control never see Qt. Every library registers its layer (its
+# folder under src/); the check at the end of configuration fails the build
+# when a core library reaches Qt through any of its (transitive) link
+# dependencies, when a core library reaches one of a later core layer (the
+# order of VELMORA_CORE_LAYERS), and when a user-interface library reaches
+# one of a later user-interface layer (the order of VELMORA_UI_LAYERS).
 set_property(GLOBAL PROPERTY VELMORA_CORE_TARGETS "")
 set_property(GLOBAL PROPERTY VELMORA_UI_TARGETS "")
+
+function(_velmora_register_core target)
+  file(RELATIVE_PATH layer ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set_target_properties(${target} PROPERTIES VELMORA_LAYER ${layer})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_CORE_TARGETS ${target})
+endfunction()
 
 function(velmora_core_library name)
   add_library(${name} ${ARGN})
   target_link_libraries(${name} PUBLIC velmora_options)
-  set_property(GLOBAL APPEND PROPERTY VELMORA_CORE_TARGETS ${name})
+  _velmora_register_core(${name})
+endfunction()
+
+# A program made of core libraries only (it is checked like them).
+function(velmora_core_executable name)
+  add_executable(${name} ${ARGN})
+  _velmora_register_core(${name})
 endfunction()
 
 function(velmora_ui_library name)
@@ -51,6 +64,21 @@ function(_velmora_ui_layer_index target out_var)
   set(${out_var} ${index} PARENT_SCOPE)
 endfunction()
 
+# A core library in a user-interface layer's folder (the Qt-free kernel of
+# that layer) ranks after every core layer: it may use them all, and no core
+# layer may use it.
+function(_velmora_core_layer_index target out_var)
+  get_target_property(layer ${target} VELMORA_LAYER)
+  list(FIND VELMORA_CORE_LAYERS ${layer} index)
+  if(index EQUAL -1)
+    if(NOT layer IN_LIST VELMORA_UI_LAYERS)
+      message(FATAL_ERROR "Layering: ${target} lives in ${layer}, which is in neither VELMORA_CORE_LAYERS nor VELMORA_UI_LAYERS")
+    endif()
+    list(LENGTH VELMORA_CORE_LAYERS index)
+  endif()
+  set(${out_var} ${index} PARENT_SCOPE)
+endfunction()
+
 function(velmora_check_layering)
   get_property(ui GLOBAL PROPERTY VELMORA_UI_TARGETS)
   foreach(target IN LISTS ui)
@@ -68,11 +96,18 @@ function(velmora_check_layering)
   endforeach()
   get_property(core GLOBAL PROPERTY VELMORA_CORE_TARGETS)
   foreach(target IN LISTS core)
+    _velmora_core_layer_index(${target} own)
     set(deps "")
     _velmora_collect_links(${target} deps)
     foreach(dep IN LISTS deps)
       if(dep MATCHES "^Qt[0-9]*::" OR dep MATCHES "^Qt[0-9]")
         message(FATAL_ERROR "Layering: ${target} must not depend on Qt (found ${dep})")
+      endif()
+      if(dep IN_LIST core)
+        _velmora_core_layer_index(${dep} other)
+        if(other GREATER own)
+          message(FATAL_ERROR "Layering: ${target} must not depend on the later layer of ${dep}")
+        endif()
       endif()
     endforeach()
   endforeach()

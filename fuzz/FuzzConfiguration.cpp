@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "SilentChannel.h"
 #include "control/Configuration.h"
 #include "platform/UserChannel.h"
 
@@ -10,9 +11,8 @@
 // block; whatever is accepted must write back and read again unchanged.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velmora;
-  static ScriptedUserChannel channel;
+  static fuzz::SilentChannel channel;
   static ScopedUserChannel scoped(channel);
-  channel.Clear();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   for (bool full : {true, false}) {
     TProgramConfiguration config;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "FuzzInput.h"
+#include "SilentChannel.h"
 #include "examples/ShowList.h"
 #include "platform/UserChannel.h"
 
@@ -10,9 +11,8 @@
 // that loads must save and load again to the same bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velmora;
-  static ScriptedUserChannel channel;
+  static fuzz::SilentChannel channel;
   static ScopedUserChannel scoped(channel);
-  channel.Clear();
   fuzz::ScratchFile file(data, size, ".shw");
   TShowList header;
   header.LoadHeaderFromFile(file.Path());

@@ -4,18 +4,11 @@
 
 #include <cstdint>
 
+#include "SilentChannel.h"
 #include "imaging/DibImage.h"
 #include "imaging/PictureLimits.h"
-#include "platform/UserChannel.h"
 
 namespace velmora::fuzz {
-
-class SilentChannel : public UserChannel {
- public:
-  int MessageBox(const std::string&, const std::string&, unsigned flags) override {
-    return DefaultAnswer(flags);
-  }
-};
 
 // Installs the silent channel and a 16 MB picture limit once.
 inline void PreparePictureFuzzing() {

@@ -193,9 +193,6 @@ void TfrmMDIParent::customEvent(QEvent* event) {
     case kMsgAddColor:
       palette_->AddColorFromImage(static_cast<std::uint32_t>(message->Argument()));
       break;
-    case kMsgSaveImageWindow:
-      if (auto* window = qobject_cast<TfrmMDIChild*>(message->Window())) SaveImageWindowAs(window);
-      break;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "app/Messages.h"
 #include "control/Configuration.h"
 #include "control/ui/Progress.h"
+#include "engine/Analysis.h"
 #include "imaging/FileMessages.h"
 #include "imaging/PictureFiles.h"
 #include "platform/UserChannel.h"
@@ -98,8 +99,10 @@ bool TfrmMDIParent::OpenImageFile(const QString& fileName) {
   ScopedCursor cursor(Qt::BusyCursor);
   TOpenedPicture picture;
   if (!ReadPictureFile(ToPath(fileName), FileProgress(), picture)) return false;
-  TfrmMDIChild* window = CreateImageWindow(picture.Image, fileName.toStdString(),
-                                           picture.WhitePoint, picture.BlackPoint);
+  TRGBPixel whitePoint, blackPoint;
+  FindPicturePoints(picture.Image, whitePoint, blackPoint);
+  TfrmMDIChild* window =
+      CreateImageWindow(picture.Image, fileName.toStdString(), whitePoint, blackPoint);
   window->Document().Metadata = std::move(picture.Metadata);
   window->SetSaved(true);
   window->SetFromFile(true);

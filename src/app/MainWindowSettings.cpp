@@ -20,10 +20,10 @@
 #include "app/MainWindow.h"
 #include "control/Configuration.h"
 #include "control/SettingChange.h"
-#include "control/ui/EditNumbers.h"
-#include "control/ui/UpDownArrows.h"
 #include "imaging/Procs.h"
 #include "platform/UserChannel.h"
+#include "widgets/EditNumbers.h"
+#include "widgets/UpDownArrows.h"
 
 namespace velmora {
 namespace {

@@ -7,6 +7,7 @@
 #include "batch/BatchOutput.h"
 #include "control/Dispatch.h"
 #include "control/GeometryCommands.h"
+#include "engine/Analysis.h"
 #include "imaging/FileProgress.h"
 #include "imaging/PictureFiles.h"
 
@@ -50,8 +51,7 @@ bool OpenDocument(const std::filesystem::path& input, const TFileProgress& progr
   document.Image.Reset(picture.Image);
   document.FileName = input.string();
   document.Metadata = std::move(picture.Metadata);
-  document.WhitePoint = picture.WhitePoint;
-  document.BlackPoint = picture.BlackPoint;
+  FindPicturePoints(picture.Image, document.WhitePoint, document.BlackPoint);
   document.Saved = true;
   document.FromFile = true;
   return true;

@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "control/ui/EditNumbers.h"
 #include "control/ui/FormWidgets.h"
 #include "platform/UserChannel.h"
+#include "widgets/EditNumbers.h"
 
 namespace velmora {
 namespace {

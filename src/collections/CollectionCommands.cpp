@@ -8,9 +8,9 @@
 #include "collections/CollectionPanel.h"
 #include "collections/CollectionText.h"
 #include "collections/ColSelect.h"
-#include "control/ui/UpDownArrows.h"
 #include "collections/PaletteBox.h"
 #include "control/Configuration.h"
+#include "widgets/UpDownArrows.h"
 
 namespace velmora {
 

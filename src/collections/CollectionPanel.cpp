@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "control/ui/UpDownArrows.h"
 #include "collections/PaletteBox.h"
 #include "control/ui/FormWidgets.h"
+#include "widgets/UpDownArrows.h"
 
 namespace velmora {
 

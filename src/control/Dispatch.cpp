@@ -1,8 +1,6 @@
 #include "control/Dispatch.h"
 
 #include "control/Drivers.h"
-#include "imaging/FileMessages.h"
-#include "platform/UserChannel.h"
 
 namespace velmora {
 namespace {
@@ -50,23 +48,6 @@ void HandOver(const TOperationContext& context, TDibImage output, const TPicture
 }
 
 }  // namespace
-
-bool PrepareOutput(const TOperationContext& context, TDibImage& output) {
-  const TDibImage& picture = context.Document.Image.Get();
-  if (!context.NewOutput) {
-    output = picture;
-    return true;
-  }
-  if (CreateDibFromHeader(picture, output)) return true;
-  ShowError(kMsgOutOfMemory);
-  return false;
-}
-
-void DiscardOutput(const TOperationContext& context, TDibImage& output) {
-  if (context.NewOutput && output.Header != context.Document.Image.Get().Header)
-    FreeDibImage(output);
-  output = TDibImage{};
-}
 
 TOperationResult RunOperation(TImageDocument* document, int code, TProgressSink* sink,
                               TProgramConfiguration& config) {

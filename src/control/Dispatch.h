@@ -1,7 +1,8 @@
 #pragma once
 // Running one operation of the layer-operation list, or the gray
 // conversion, on a picture: the driver of the code, the output picture (in
-// place or new), and what the user interface must do afterwards.
+// place or new), and what the user interface must do afterwards. Dispatch
+// calls the drivers; the drivers never call back into dispatch.
 
 #include "control/Configuration.h"
 #include "control/OperationContext.h"
@@ -11,17 +12,6 @@
 #include "model/ImageDocument.h"
 
 namespace velmora {
-
-// The first six are the positions in the layer-operation list.
-enum TOperationCode : int {
-  kOpCorrectImage = 0,
-  kOpCorrectLayer = 1,
-  kOpReplaceLayerColor = 2,
-  kOpFillLayer = 3,
-  kOpTransferLayer = 4,
-  kOpFilter = 5,
-  kOpConvertToGray = 6,
-};
 
 struct TOperationResult {
   bool Succeeded = false;
@@ -44,13 +34,5 @@ struct TOperationResult {
 // flag and the waiting cursor through `sink` (may be null).
 TOperationResult RunOperation(TImageDocument* document, int code, TProgressSink* sink = nullptr,
                               TProgramConfiguration& config = ProgramConfig);
-
-// The picture the kernels write: a new one with the document's header, or
-// the document's own picture. False, after "Out of memory.", when a new one
-// cannot be allocated.
-bool PrepareOutput(const TOperationContext& context, TDibImage& output);
-
-// Frees a new output picture; the document's own picture is left alone.
-void DiscardOutput(const TOperationContext& context, TDibImage& output);
 
 }  // namespace velmora

@@ -1,19 +1,28 @@
 #pragma once
-// Pieces every driver shares: the stages of the progress display, the
-// picture-sized mask, and turning a failed allocation into "Out of memory.".
+// Pieces every driver shares: the output picture, the stages of the
+// progress display, the picture-sized mask, and turning a failed allocation
+// into "Out of memory.".
 
 #include <new>
 #include <string>
 
 #include "control/Analysis.h"
-#include "control/Dispatch.h"
 #include "control/OperationContext.h"
 #include "engine/Matrix.h"
+#include "imaging/DibImage.h"
 #include "imaging/FileMessages.h"
 #include "imaging/Procs.h"
 #include "platform/UserChannel.h"
 
 namespace velmora {
+
+// The picture the kernels write: a new one with the document's header, or
+// the document's own picture. False, after "Out of memory.", when a new one
+// cannot be allocated.
+bool PrepareOutput(const TOperationContext& context, TDibImage& output);
+
+// Frees a new output picture; the document's own picture is left alone.
+void DiscardOutput(const TOperationContext& context, TDibImage& output);
 
 // The progress display of one driver; ended on every way out.
 class TProgressRun {

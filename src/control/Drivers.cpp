@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "control/Analysis.h"
-#include "control/Dispatch.h"
 #include "control/DriverSupport.h"
 #include "engine/Layers.h"
 

@@ -185,4 +185,16 @@ void MeasureColorRange(const TDibImage& image, const TRect* rect, TRegionColorSt
   stats = s;
 }
 
+void FindPicturePoints(const TDibImage& image, TRGBPixel& whitePoint, TRGBPixel& blackPoint) {
+  constexpr std::uint16_t kPointPixelCount = 50;
+  THistogram red{}, green{}, blue{};
+  BuildChannelHistograms(image, nullptr, false, true, red, green, blue);
+  blackPoint = MakeRGB(HistogramPercentile(red, kPointPixelCount, kFromDark),
+                       HistogramPercentile(green, kPointPixelCount, kFromDark),
+                       HistogramPercentile(blue, kPointPixelCount, kFromDark));
+  whitePoint = MakeRGB(HistogramPercentile(red, kPointPixelCount, kFromLight),
+                       HistogramPercentile(green, kPointPixelCount, kFromLight),
+                       HistogramPercentile(blue, kPointPixelCount, kFromLight));
+}
+
 }  // namespace velmora

@@ -65,4 +65,10 @@ int HueOrderClass(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 void BuildChannelHistograms(const TDibImage& image, const TRect* rect, bool dominantOnly,
                             bool clear, THistogram& red, THistogram& green, THistogram& blue);
 
+// The white and black points of a picture just opened: per channel, the
+// level at which 50 pixels are reached counting from the dark end (black
+// point) and from the light end (white point); a channel that never reaches
+// 50 keeps 0 and 255.
+void FindPicturePoints(const TDibImage& image, TRGBPixel& whitePoint, TRGBPixel& blackPoint);
+
 }  // namespace velmora

@@ -225,18 +225,6 @@ int CutImage(const TDibImage& source, const TRect& rect, TDibImage& dest,
   return kGeometryDone;
 }
 
-void UndoHorizontalPredictor(TDibImage& image) {
-  const TBitmapInfoHeader& header = *image.Header;
-  if (header.biBitCount != 24 && header.biBitCount != 32) return;
-  const int bytes = header.biBitCount / 8;
-  const std::int64_t rowBytes = static_cast<std::int64_t>(header.biWidth) * bytes;
-  for (int i = 0; i < header.biHeight; ++i) {
-    std::uint8_t* row = MemoryRow(image, i);
-    for (std::int64_t k = bytes; k < rowBytes; ++k)
-      row[k] = static_cast<std::uint8_t>(row[k] + row[k - bytes]);
-  }
-}
-
 TRect ThumbnailRect(std::int32_t imageWidth, std::int32_t imageHeight, std::int32_t width,
                     std::int32_t height, bool keepProportions, int hAlign, int vAlign) {
   std::int32_t dw = width, dh = height;

@@ -1,7 +1,6 @@
 #pragma once
 // Shape changes of a picture: quarter-turn rotation, nearest-neighbour
-// resizing, cutting out a rectangle, the thumbnail layout, and undoing the
-// horizontal differencing of TIFF pixel data.
+// resizing, cutting out a rectangle and the thumbnail layout.
 //
 // Rotation, resizing and cutting build a new picture and leave the source
 // alone; they copy 3 bytes per pixel for 24-bit and 1 byte for 8-bit
@@ -31,10 +30,6 @@ int ResizeImage(const TDibImage& source, int width, int height, TDibImage& dest,
 // rect: normalised, non-empty, inside the picture.
 int CutImage(const TDibImage& source, const TRect& rect, TDibImage& dest,
              const TProgressCallback& progress);
-
-// Replaces every pixel of a 24- or 32-bit picture by the running sum of the
-// stored differences along its row (bytewise, modulo 256).
-void UndoHorizontalPredictor(TDibImage& image);
 
 // Where a picture of imageWidth x imageHeight is drawn in a bitmap of
 // width x height: the whole bitmap, or the largest proportional size

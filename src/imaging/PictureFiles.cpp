@@ -2,8 +2,6 @@
 
 #include <system_error>
 
-#include "engine/Analysis.h"
-#include "engine/MathProcs.h"
 #include "imaging/BmpPicture.h"
 #include "imaging/FileMessages.h"
 #include "imaging/JpegFile.h"
@@ -13,8 +11,6 @@
 
 namespace velmora {
 namespace {
-
-constexpr std::uint16_t kPointPixelCount = 50;
 
 bool ReadByFormat(const std::filesystem::path& fileName, const TFileProgress& progress,
                   TDibImage& image) {
@@ -47,17 +43,6 @@ bool TakeMetadata(const std::filesystem::path& fileName, TOpenedPicture& picture
 
 }  // namespace
 
-void FindPicturePoints(const TDibImage& image, TRGBPixel& whitePoint, TRGBPixel& blackPoint) {
-  THistogram red{}, green{}, blue{};
-  BuildChannelHistograms(image, nullptr, false, true, red, green, blue);
-  blackPoint = MakeRGB(HistogramPercentile(red, kPointPixelCount, kFromDark),
-                       HistogramPercentile(green, kPointPixelCount, kFromDark),
-                       HistogramPercentile(blue, kPointPixelCount, kFromDark));
-  whitePoint = MakeRGB(HistogramPercentile(red, kPointPixelCount, kFromLight),
-                       HistogramPercentile(green, kPointPixelCount, kFromLight),
-                       HistogramPercentile(blue, kPointPixelCount, kFromLight));
-}
-
 bool ReadPictureFile(const std::filesystem::path& fileName, const TFileProgress& progress,
                      TOpenedPicture& picture) {
   picture = TOpenedPicture{};
@@ -67,9 +52,7 @@ bool ReadPictureFile(const std::filesystem::path& fileName, const TFileProgress&
     return false;
   }
   if (!ReadByFormat(fileName, progress, picture.Image)) return false;
-  if (!TakeMetadata(fileName, picture)) return false;
-  FindPicturePoints(picture.Image, picture.WhitePoint, picture.BlackPoint);
-  return true;
+  return TakeMetadata(fileName, picture);
 }
 
 bool WritePictureFile(const std::filesystem::path& fileName, const TDibImage& image,

@@ -1,8 +1,9 @@
 #pragma once
 // Opening and saving pictures by file name: the extension chooses BMP,
 // JPEG or TIFF, messages go to the user channel, and a picture read from a
-// file comes with its white and black points. The open and save commands
-// of the program call these.
+// file comes upright with its metadata. The open and save commands
+// of the program call these. The white and black points of an opened
+// picture are the engine's (FindPicturePoints).
 
 #include <filesystem>
 
@@ -16,16 +17,9 @@ namespace velmora {
 
 struct TOpenedPicture {
   TDibImage Image;
-  TRGBPixel WhitePoint = MakeRGB(255, 255, 255);
-  TRGBPixel BlackPoint = MakeRGB(0, 0, 0);
   // What a JPEG or TIFF file carried beside the pixels.
   TPictureMetadata Metadata;
 };
-
-// Per channel, the level at which 50 pixels are reached counting from the
-// dark end (black point) and from the light end (white point); a channel
-// that never reaches 50 keeps 0 and 255.
-void FindPicturePoints(const TDibImage& image, TRGBPixel& whitePoint, TRGBPixel& blackPoint);
 
 // Reads a picture. A missing file shows "File %s not found." with the name
 // as given, a name whose extension chooses no reader says so. True only

@@ -1,6 +1,5 @@
 #include "imaging/Procs.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -97,15 +96,6 @@ std::string FloatToDotStrLen(long double value, int digits, int length) {
   std::string text = FloatToDotStr(value, digits);
   if (length >= 0 && static_cast<int>(text.size()) > length) text.resize(length);
   return text;
-}
-
-void Delay(int milliseconds) {
-  // A monotonic clock: the time of day jumps at midnight and when the
-  // system clock is set.
-  const auto end = std::chrono::steady_clock::now() +
-                   std::chrono::milliseconds(milliseconds);
-  while (std::chrono::steady_clock::now() < end) {
-  }
 }
 
 }  // namespace velmora

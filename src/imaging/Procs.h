@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers shared by every layer: rectangles, packed pixels, progress
-// callbacks, number formatting with a decimal point, and a busy-wait delay.
+// callbacks and number formatting with a decimal point.
 
 #include <cstdint>
 #include <functional>
@@ -62,9 +62,5 @@ TRect EffectiveRect(const TRect* rect, const TDibImage& image);
 std::string FloatToDotStr(long double value, int digits);
 // As FloatToDotStr, cut to at most `length` characters.
 std::string FloatToDotStrLen(long double value, int digits, int length);
-
-// Busy wait for the given number of milliseconds without processing
-// messages.
-void Delay(int milliseconds);
 
 }  // namespace velmora

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/Geometry.h"
 #include "imaging/FileMessages.h"
 #include "imaging/PictureLimits.h"
 #include "imaging/TiffBinding.h"
@@ -113,6 +112,18 @@ bool WriteTiffPicture(const std::filesystem::path& fileName, const TDibImage& im
   if (code == kTiffOk && !writer.Commit(beforeRename)) code = kTiffWriteError;
   ShowTiffError(code);
   return code == kTiffOk;
+}
+
+void UndoHorizontalPredictor(TDibImage& image) {
+  const TBitmapInfoHeader& header = *image.Header;
+  if (header.biBitCount != 24 && header.biBitCount != 32) return;
+  const int bytes = header.biBitCount / 8;
+  const std::int64_t rowBytes = static_cast<std::int64_t>(header.biWidth) * bytes;
+  for (std::int32_t i = 0; i < header.biHeight; ++i) {
+    std::uint8_t* row = image.Bits + static_cast<std::int64_t>(i) * DibImageRowStride(header);
+    for (std::int64_t k = bytes; k < rowBytes; ++k)
+      row[k] = static_cast<std::uint8_t>(row[k] + row[k - bytes]);
+  }
 }
 
 }  // namespace velmora

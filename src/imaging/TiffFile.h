@@ -24,4 +24,9 @@ bool WriteTiffPicture(const std::filesystem::path& fileName, const TDibImage& im
                       const TFileProgress& progress,
                       const SafeFileWriter::TBeforeRename& beforeRename = {});
 
+// Replaces every pixel of a 24- or 32-bit picture by the running sum of the
+// stored differences along its row (bytewise, modulo 256): TIFF files
+// written with the horizontal predictor store these differences.
+void UndoHorizontalPredictor(TDibImage& image);
+
 }  // namespace velmora

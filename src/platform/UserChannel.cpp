@@ -72,16 +72,4 @@ int AskConfirmation(const std::string& text) {
   return AppMessageBox(text, kCaptionConfirmation, MB_YESNO | MB_ICONQUESTION);
 }
 
-int ScriptedUserChannel::MessageBox(const std::string& text,
-                                    const std::string& caption,
-                                    unsigned flags) {
-  int answer = DefaultAnswer(flags);
-  if (!answers_.empty()) {
-    answer = answers_.front();
-    answers_.pop_front();
-  }
-  boxes_.push_back({text, caption, flags, answer});
-  return answer;
-}
-
 }  // namespace velmora

@@ -1,12 +1,10 @@
 #pragma once
 // How the layers below the user interface talk to the user: messages and
 // questions go through one installed UserChannel. The desktop program
-// installs one built on message boxes; tests and command-line tools install
-// a scripted one that records what was said and answers from a list.
+// installs one built on message boxes; the batch tool and the tests install
+// their own.
 
-#include <deque>
 #include <string>
-#include <vector>
 
 namespace velmora {
 
@@ -75,36 +73,5 @@ void SystemBeep();
 // Any other box, through the same channel.
 int AppMessageBox(const std::string& text, const std::string& caption,
                   unsigned flags);
-
-// A channel that records every box and answers from a queue of replies
-// (the safe answer once the queue is empty).
-class ScriptedUserChannel : public UserChannel {
- public:
-  struct Box {
-    std::string text;
-    std::string caption;
-    unsigned flags = 0;
-    int answer = 0;
-  };
-
-  int MessageBox(const std::string& text, const std::string& caption,
-                 unsigned flags) override;
-
-  void Beep() override { ++beeps_; }
-  int Beeps() const { return beeps_; }
-
-  void QueueAnswer(int answer) { answers_.push_back(answer); }
-  const std::vector<Box>& Boxes() const { return boxes_; }
-  void Clear() {
-    boxes_.clear();
-    answers_.clear();
-    beeps_ = 0;
-  }
-
- private:
-  std::deque<int> answers_;
-  std::vector<Box> boxes_;
-  int beeps_ = 0;
-};
 
 }  // namespace velmora

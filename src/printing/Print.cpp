@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/ui/EditNumbers.h"
-#include "control/ui/UpDownArrows.h"
 #include "engine/MathProcs.h"
 #include "imaging/Procs.h"
 #include "platform/ProgramFolder.h"
@@ -23,6 +21,8 @@
 #include "printing/PaintBox.h"
 #include "printing/PrintFont.h"
 #include "printing/PrinterDevice.h"
+#include "widgets/EditNumbers.h"
+#include "widgets/UpDownArrows.h"
 
 namespace velmora {
 namespace {

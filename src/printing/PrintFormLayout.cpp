@@ -15,9 +15,9 @@
 
 #include "control/ui/FormWidgets.h"
 #include "control/ui/HelpHook.h"
-#include "control/ui/UpDownArrows.h"
 #include "printing/PaintBox.h"
 #include "printing/Print.h"
+#include "widgets/UpDownArrows.h"
 
 namespace velmora {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "imaging/DibImage.h"
 #include "imaging/Procs.h"
-#include "windows/ImageDocument.h"
+#include "model/ImageDocument.h"
 #include "windows/ToolMode.h"
 #include "windows/WindowTools.h"
 

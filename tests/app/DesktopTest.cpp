@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "ProgramFolderFixture.h"
+#include "ScriptedUserChannel.h"
 #include "app/CommandLine.h"
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "MainWindowFixture.h"
+#include "ScriptedUserChannel.h"
 #include "app/MainWindow.h"
 #include "control/Configuration.h"
 #include "engine/TestPictures.h"

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ProgramFolderFixture.h"
+#include "ScriptedUserChannel.h"
 #include "app/MainWindow.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "MainWindowFixture.h"
+#include "ScriptedUserChannel.h"
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"
 #include "app/Messages.h"

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "MainWindowFixture.h"
+#include "ScriptedUserChannel.h"
 #include "app/MainWindow.h"
 #include "engine/TestPictures.h"
 #include "panorama/Panorama.h"

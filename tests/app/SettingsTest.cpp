@@ -10,10 +10,11 @@
 #include <QtTest>
 
 #include "ProgramFolderFixture.h"
+#include "ScriptedUserChannel.h"
 #include "app/MainWindow.h"
 #include "control/SettingChange.h"
-#include "control/ui/UpDownArrows.h"
 #include "platform/UserChannel.h"
+#include "widgets/UpDownArrows.h"
 
 using namespace velmora;
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "MainWindowFixture.h"
+#include "ScriptedUserChannel.h"
 #include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "collections/CollectionPanel.h"

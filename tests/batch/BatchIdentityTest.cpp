@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "BatchTestSupport.h"
+#include "ScriptedUserChannel.h"
 #include "control/BackgroundQuestion.h"
 #include "control/Dispatch.h"
 #include "control/GeometryCommands.h"
+#include "engine/Analysis.h"
 
 namespace velmora::testing {
 namespace {
@@ -168,8 +170,7 @@ std::vector<unsigned char> ReferenceFile(const IdentityCase& test, const std::fi
   TOpenedPicture picture;
   EXPECT_TRUE(ReadPictureFile(input, TFileProgress{}, picture));
   document.Image.Reset(picture.Image);
-  document.WhitePoint = picture.WhitePoint;
-  document.BlackPoint = picture.BlackPoint;
+  FindPicturePoints(picture.Image, document.WhitePoint, document.BlackPoint);
   document.Saved = true;
   document.FromFile = true;
   test.Prepare(document, config);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedUserChannel.h"
 #include "TempDir.h"
 #include "engine/TestPictures.h"
 #include "imaging/PictureFiles.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "PanelTestSupport.h"
+#include "ScriptedUserChannel.h"
 #include "TempDir.h"
 #include "app/ProgramFolderFixture.h"
 #include "collections/CollectionFile.h"

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ScriptedUserChannel.h"
 #include "collections/ColSelect.h"
 #include "platform/UserChannel.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "collections/CollectionPanel.h"
-#include "control/ui/UpDownArrows.h"
 #include "collections/PaletteBox.h"
+#include "widgets/UpDownArrows.h"
 
 namespace velmora::testing {
 

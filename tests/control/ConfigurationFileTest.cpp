@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ConfigTestSupport.h"
+#include "ScriptedUserChannel.h"
 #include "TempDir.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserChannel.h"

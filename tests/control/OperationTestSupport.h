@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedUserChannel.h"
 #include "control/BackgroundQuestion.h"
 #include "control/Configuration.h"
 #include "control/OperationContext.h"

@@ -212,5 +212,28 @@ TEST(MeasureColorRange, PinnedStats) {
   EXPECT_EQ(s.MaxBrightness, 0);
 }
 
+TEST(PicturePoints, FiftyPixelsFromEachEndPerChannel) {
+  // 100 pixels: red 0..99, green 255..156, blue 7 throughout.
+  DibHolder image = MakePicture(10, 10);
+  for (int i = 0; i < 100; ++i) {
+    std::uint8_t* pixel = DibRow(image.Get(), i / 10) + 3 * (i % 10);
+    pixel[0] = 7;
+    pixel[1] = static_cast<std::uint8_t>(255 - i);
+    pixel[2] = static_cast<std::uint8_t>(i);
+  }
+  TRGBPixel white, black;
+  FindPicturePoints(image.Get(), white, black);
+  EXPECT_EQ(black, MakeRGB(49, 205, 7));
+  EXPECT_EQ(white, MakeRGB(50, 206, 7));
+}
+
+TEST(PicturePoints, ChannelsWithFewerThanFiftyPixelsKeepTheEnds) {
+  DibHolder image = MakePicture(7, 7);
+  TRGBPixel white, black;
+  FindPicturePoints(image.Get(), white, black);
+  EXPECT_EQ(black, MakeRGB(0, 0, 0));
+  EXPECT_EQ(white, MakeRGB(255, 255, 255));
+}
+
 }  // namespace
 }  // namespace velmora

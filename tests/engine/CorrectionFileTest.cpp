@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "CorrectionReference.h"
+#include "SharedTestData.h"
 #include "TempDir.h"
 #include "TestPictures.h"
 #include "engine/Correction.h"
@@ -34,7 +35,7 @@ class CorrectFileToFile : public ::testing::TestWithParam<bool> {};
 
 TEST_P(CorrectFileToFile, WrittenPixelsAreTheCorrectedOnes) {
   const bool masked = GetParam();
-  if (!fs::exists(SampleBitmap())) GTEST_SKIP() << "no sample bitmap at " << SampleBitmap();
+  VELMORA_REQUIRE_SHARED_TESTDATA(fs::exists(SampleBitmap()), SampleBitmap());
   testing::TempDir dir;
   TDibImage read;
   ASSERT_EQ(ReadBmpFile(SampleBitmap(), read), kBmpOk);

@@ -172,19 +172,6 @@ TEST(GeometryKernels, UncreatableResultGivesOutOfMemory) {
   EXPECT_EQ(source.Get().Header->biWidth, 4);
 }
 
-TEST(UndoHorizontalPredictor, RunningSumsPerByte) {
-  DibHolder picture = MakePicture(3, 1);
-  std::uint8_t* row = picture.Get().Bits;
-  const std::uint8_t diffs[9] = {10, 1, 2, 5, 1, 2, 250, 1, 2};
-  std::memcpy(row, diffs, 9);
-  UndoHorizontalPredictor(picture.Get());
-  EXPECT_EQ((std::vector<int>(row, row + 9)), (std::vector<int>{10, 1, 2, 15, 2, 4, 9, 3, 6}));
-  DibHolder gray = MakePicture(4, 1, 8);
-  gray.Get().Bits[1] = 5;
-  UndoHorizontalPredictor(gray.Get());
-  EXPECT_EQ(gray.Get().Bits[2], 0);  // 8-bit pictures are left alone
-}
-
 TEST(ThumbnailRect, ProportionsAndAlignment) {
   const struct {
     int imageW, imageH, w, h;

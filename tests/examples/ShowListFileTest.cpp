@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "ScriptedUserChannel.h"
 #include "ShowTestSupport.h"
 #include "TempDir.h"
 #include "control/Configuration.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "SharedTestData.h"
 #include "imaging/Bmp.h"
 
 namespace velmora {
@@ -37,7 +38,7 @@ std::vector<unsigned char> Pixels(const TDibImage& image) {
 
 TEST(BmpSuite, EveryFileGivesADefinedCode) {
   const auto files = SuiteFiles();
-  if (files.empty()) GTEST_SKIP() << "no bmpsuite at " << SuiteFolder();
+  VELMORA_REQUIRE_SHARED_TESTDATA(!files.empty(), SuiteFolder());
 
   TDibImage reference;
   ASSERT_EQ(ReadBmpFile(SuiteFolder() / "g" / "rgb24.bmp", reference), kBmpOk);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedUserChannel.h"
 #include "TempDir.h"
 #include "TestPictures.h"
 #include "TiffSamples.h"
@@ -304,41 +305,6 @@ TEST_F(PictureFilesTest, BmpMessagesAreTheCodecsAndOnly24BitsAreTaken) {
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Unsupported bit depth (not 24 bits).",
                                                   "File is not Bitmap."}));
   FreeDibImage(eightBit);
-}
-
-TEST(PicturePoints, FiftyPixelsFromEachEndPerChannel) {
-  // 100 pixels: red 0..99, green 255..156, blue 7 throughout.
-  TDibImage image = MakeTestPicture(10, 10);
-  for (int i = 0; i < 100; ++i) {
-    std::uint8_t* pixel = DibRow(image, i / 10) + 3 * (i % 10);
-    pixel[0] = 7;
-    pixel[1] = static_cast<std::uint8_t>(255 - i);
-    pixel[2] = static_cast<std::uint8_t>(i);
-  }
-  TRGBPixel white, black;
-  FindPicturePoints(image, white, black);
-  EXPECT_EQ(black, MakeRGB(49, 205, 7));
-  EXPECT_EQ(white, MakeRGB(50, 206, 7));
-  FreeDibImage(image);
-}
-
-TEST(PicturePoints, ChannelsWithFewerThanFiftyPixelsKeepTheEnds) {
-  TDibImage image = MakeTestPicture(7, 7);
-  TRGBPixel white, black;
-  FindPicturePoints(image, white, black);
-  EXPECT_EQ(black, MakeRGB(0, 0, 0));
-  EXPECT_EQ(white, MakeRGB(255, 255, 255));
-  FreeDibImage(image);
-}
-
-TEST_F(PictureFilesTest, OpenedPictureComesWithItsPoints) {
-  ASSERT_TRUE(Write(dir_ / "a.bmp"));
-  ASSERT_TRUE(Read(dir_ / "a.bmp"));
-  TRGBPixel white, black;
-  FindPicturePoints(picture_, white, black);
-  EXPECT_EQ(opened_.WhitePoint, white);
-  EXPECT_EQ(opened_.BlackPoint, black);
-  EXPECT_NE(white, MakeRGB(255, 255, 255));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MetadataFixtures.h"
+#include "ScriptedUserChannel.h"
 #include "TempDir.h"
 #include "TestPictures.h"
 #include "TiffSamples.h"

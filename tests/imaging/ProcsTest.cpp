@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <clocale>
 #include <cstring>
 
@@ -60,12 +59,6 @@ TEST(Procs, MakeRGBIsInPixelOrder) {
   EXPECT_EQ(bytes[0], 3);
   EXPECT_EQ(bytes[1], 2);
   EXPECT_EQ(bytes[2], 1);
-}
-
-TEST(Procs, DelayWaitsAtLeastTheTime) {
-  const auto start = std::chrono::steady_clock::now();
-  Delay(20);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
 }
 
 TEST(Procs, EmptyProgressCallbackNeverCancels) {

@@ -2,12 +2,16 @@
 
 #include <tiffio.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "ScriptedUserChannel.h"
 #include "TempDir.h"
 #include "TestPictures.h"
 #include "TiffSamples.h"
 #include "imaging/PictureFiles.h"
+#include "imaging/TiffFile.h"
 #include "platform/UserChannel.h"
 
 namespace velmora {
@@ -109,6 +113,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedVariant{"ThreeSampleGray", Photometric(PHOTOMETRIC_MINISBLACK, 3),
                        "Unsupported TIFF format."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UndoHorizontalPredictor, RunningSumsPerByte) {
+  DibHolder picture = testing::MakePicture(3, 1);
+  std::uint8_t* row = picture.Get().Bits;
+  const std::uint8_t diffs[9] = {10, 1, 2, 5, 1, 2, 250, 1, 2};
+  std::memcpy(row, diffs, 9);
+  UndoHorizontalPredictor(picture.Get());
+  EXPECT_EQ((std::vector<int>(row, row + 9)), (std::vector<int>{10, 1, 2, 15, 2, 4, 9, 3, 6}));
+  DibHolder gray = testing::MakePicture(4, 1, 8);
+  gray.Get().Bits[1] = 5;
+  UndoHorizontalPredictor(gray.Get());
+  EXPECT_EQ(gray.Get().Bits[2], 0);  // 8-bit pictures are left alone
+}
 
 }  // namespace
 }  // namespace velmora

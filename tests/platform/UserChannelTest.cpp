@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ScriptedUserChannel.h"
+
 namespace velmora {
 namespace {
 

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "PrintTestSupport.h"
+#include "ScriptedUserChannel.h"
 #include "printing/PrintJob.h"
 #include "platform/UserChannel.h"
 #include "printing/PrinterDevice.h"

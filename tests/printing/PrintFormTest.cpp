@@ -11,9 +11,10 @@
 #include <QTest>
 
 #include "PrintTestSupport.h"
-#include "control/ui/UpDownArrows.h"
+#include "ScriptedUserChannel.h"
 #include "platform/UserChannel.h"
 #include "printing/PrintFont.h"
+#include "widgets/UpDownArrows.h"
 
 using namespace velmora;
 using namespace velmora::testing;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "PrintTestSupport.h"
+#include "ScriptedUserChannel.h"
 #include "platform/UserChannel.h"
 #include "printing/AbortPrint.h"
 #include "printing/PrintJob.h"

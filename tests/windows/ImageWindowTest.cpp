@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "ScriptedUserChannel.h"
 #include "TestPictures.h"
 #include "control/Configuration.h"
 #include "platform/UserChannel.h"

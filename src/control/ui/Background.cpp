@@ -11,11 +11,11 @@
 #include <cmath>
 
 #include "control/SettingsTable.h"
-#include "control/ui/EditNumbers.h"
 #include "control/ui/FormWidgets.h"
-#include "control/ui/UpDownArrows.h"
 #include "imaging/Procs.h"
 #include "platform/UserChannel.h"
+#include "widgets/EditNumbers.h"
+#include "widgets/UpDownArrows.h"
 
 namespace velmora {
 namespace {

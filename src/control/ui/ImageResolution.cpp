@@ -16,10 +16,10 @@
 #include <memory>
 #include <new>
 
-#include "control/ui/EditNumbers.h"
 #include "control/ui/FormWidgets.h"
 #include "control/ui/ScreenCentre.h"
 #include "platform/UserChannel.h"
+#include "widgets/EditNumbers.h"
 
 namespace velmora {
 namespace {

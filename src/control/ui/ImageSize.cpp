@@ -16,12 +16,12 @@
 
 #include "control/GeometryCommands.h"
 #include "control/SettingsTable.h"
-#include "control/ui/EditNumbers.h"
 #include "control/ui/FormWidgets.h"
 #include "control/ui/ScreenCentre.h"
 #include "engine/MathProcs.h"
 #include "imaging/Procs.h"
 #include "platform/UserChannel.h"
+#include "widgets/EditNumbers.h"
 
 namespace velmora {
 namespace {

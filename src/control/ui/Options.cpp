@@ -12,11 +12,11 @@
 #include <new>
 
 #include "control/SettingsTable.h"
-#include "control/ui/EditNumbers.h"
 #include "control/ui/FormWidgets.h"
 #include "control/ui/HelpHook.h"
-#include "control/ui/UpDownArrows.h"
 #include "platform/UserChannel.h"
+#include "widgets/EditNumbers.h"
+#include "widgets/UpDownArrows.h"
 
 namespace velmora {
 namespace {

@@ -6,8 +6,8 @@
 #include "DialogTestSupport.h"
 #include "control/BackgroundQuestion.h"
 #include "control/ui/Background.h"
-#include "control/ui/UpDownArrows.h"
 #include "imaging/Procs.h"
+#include "widgets/UpDownArrows.h"
 
 using namespace velmora;
 using namespace velmora::testing;

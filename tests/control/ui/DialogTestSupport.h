@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "ScriptedUserChannel.h"
 #include "control/Configuration.h"
 #include "control/ui/HelpHook.h"
 #include "platform/UserChannel.h"

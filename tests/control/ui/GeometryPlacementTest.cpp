@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ScriptedUserChannel.h"
 #include "control/GeometryCommands.h"
 #include "engine/TestPictures.h"
 #include "platform/UserChannel.h"

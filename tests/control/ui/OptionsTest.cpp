@@ -6,7 +6,7 @@
 
 #include "DialogTestSupport.h"
 #include "control/ui/Options.h"
-#include "control/ui/UpDownArrows.h"
+#include "widgets/UpDownArrows.h"
 
 using namespace velmora;
 using namespace velmora::testing;

@@ -1,4 +1,4 @@
-#include "control/ui/UpDownArrows.h"
+#include "widgets/UpDownArrows.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "control/ui/EditNumbers.h"
+#include "widgets/EditNumbers.h"
 
 #include <charconv>
 #include <cmath>

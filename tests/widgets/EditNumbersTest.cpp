@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "control/ui/EditNumbers.h"
+#include "widgets/EditNumbers.h"
 
 using namespace velmora;
 
