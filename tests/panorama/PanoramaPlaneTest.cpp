@@ -334,20 +334,12 @@ namespace {
 
 // A picture of `bits` per pixel with a palette of 16 grays, rows zeroed.
 DibHolder PalettePicture(int width, int height, int bits) {
-  TDibImage image;
-  const int headerSize = kInfoHeaderSize + 16 * 4;
-  image.Header = static_cast<TBitmapInfoHeader*>(AllocGlobalBlock(headerSize));
-  std::memset(image.Header, 0, headerSize);
-  image.Header->biSize = kInfoHeaderSize;
-  image.Header->biWidth = width;
-  image.Header->biHeight = height;
-  image.Header->biPlanes = 1;
-  image.Header->biBitCount = static_cast<std::uint16_t>(bits);
-  image.Header->biClrUsed = 16;
-  auto* palette = reinterpret_cast<std::uint8_t*>(image.Header) + kInfoHeaderSize;
-  for (int i = 0; i < 16; ++i) palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = 17 * i;
-  AllocateDibSection(image);
-  return DibHolder(image);
+  std::vector<TRGBPixel> grays;
+  for (int i = 0; i < 16; ++i) {
+    const auto level = static_cast<std::uint8_t>(17 * i);
+    grays.push_back(MakeRGB(level, level, level));
+  }
+  return DibHolder(velmora::testing::MakeTestPicture(width, height, bits, grays));
 }
 
 }  // namespace

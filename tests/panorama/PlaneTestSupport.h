@@ -3,29 +3,21 @@
 // picture it came from and where.
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "imaging/DibImage.h"
 #include "panorama/PanoramaPlane.h"
+#include "windows/TestPictures.h"
 
 namespace velmora::testing {
 
 // Picture `tag` of width x height: pixel (x, y) is (red x, green y, blue
 // tag), all modulo 256.
 inline TDibImage MakeTaggedPicture(int width, int height, std::uint8_t tag) {
-  TDibImage image;
-  image.Header = static_cast<TBitmapInfoHeader*>(AllocGlobalBlock(kInfoHeaderSize));
-  std::memset(image.Header, 0, kInfoHeaderSize);
-  image.Header->biSize = kInfoHeaderSize;
-  image.Header->biWidth = width;
-  image.Header->biHeight = height;
-  image.Header->biPlanes = 1;
-  image.Header->biBitCount = 24;
+  TDibImage image = MakeTestPicture(width, height);
   image.Header->biXPelsPerMeter = image.Header->biYPelsPerMeter = 3780;
-  AllocateDibSection(image);
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = DibRow(image, y);
     for (int x = 0; x < width; ++x) {

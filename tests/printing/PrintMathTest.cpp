@@ -5,22 +5,11 @@
 
 #include <climits>
 
+#include "PrintTestSupport.h"
 #include "printing/PrintMath.h"
 
 namespace velmora {
 namespace {
-
-TPrinterMetrics A4At300() {
-  TPrinterMetrics m;
-  m.DpiX = m.DpiY = 300;
-  m.PageWidth = 2480;
-  m.PageHeight = 3508;
-  m.OffsetX = 50;
-  m.OffsetY = 60;
-  m.PrintableWidthMm = 200;
-  m.PrintableHeightMm = 287;
-  return m;
-}
 
 TEST(PrintUnits, ConvertBothWays) {
   struct Case {
@@ -34,7 +23,7 @@ TEST(PrintUnits, ConvertBothWays) {
       {2.54L, 1200, kPrintMillimetres, 120}, {-1, 300, kPrintInches, -300},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.value << " at " << c.dpi << " units " << c.units);
+    SCOPED_TRACE(::testing::Message() << c.value << " at " << c.dpi << " units " << c.units);
     EXPECT_EQ(UnitsToPixels(c.value, c.dpi, c.units), c.pixels);
   }
   EXPECT_DOUBLE_EQ(static_cast<double>(PixelsToUnits(300, 300, kPrintMillimetres)), 25.4);
@@ -59,7 +48,7 @@ TEST(PrintUnits, HostileValuesStayInRange) {
 }
 
 TEST(PrintLimits, FollowMarginsAndPrintableArea) {
-  const TPrinterMetrics m = A4At300();
+  const TPrinterMetrics m = testing::TestMetrics();
   struct Case {
     int units;
     TPlacementLimits expected;
