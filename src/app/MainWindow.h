@@ -97,6 +97,18 @@ class TfrmMDIParent : public QMainWindow {
     jpegOptionsHook_ = std::move(hook);
   }
 
+  // The examples measure positions from these.
+  QWidget* InformationButton() const;
+  QWidget* LowPanel() const { return LowPanel_; }
+  QComboBox* LayerOperations() const { return cbx_LayerOperations_; }
+  QLabel* ShowNoteLabel() const { return lbShowNote_; }
+  // The note panel shows while any of its users needs it: the recorder or
+  // the player dialog is visible, or an example plays.
+  enum TNoteUser { nuRecorder = 1, nuPlayerDialog = 2, nuPlaying = 4 };
+  void SetNoteUser(TNoteUser user, bool active);
+  // The note line of the examples (empty text clears it).
+  void ShowNote(const QString& text);
+
   HelpViewer& Help();
   void ShowHelpContext(int context);
 
@@ -166,6 +178,9 @@ class TfrmMDIParent : public QMainWindow {
  signals:
   // Commands whose work lives in other layers; their owners connect here.
   void RunExampleRequested(int number);
+  // "Play Example..." and "Make Example..." of the Examples menu.
+  void ShowPlayerRequested();
+  void ShowMakerRequested();
   // The pictures given to OpenFilesAtStart have been opened (or failed).
   void StartupFilesOpened();
 
@@ -310,6 +325,7 @@ class TfrmMDIParent : public QMainWindow {
   int settingsSubscription_ = 0;
   bool busy_ = false;
   bool enablingScheduled_ = false;
+  int noteUsers_ = 0;
   std::unique_ptr<MessageBoxChannel> messages_;
   HelpViewer* help_ = nullptr;
 };

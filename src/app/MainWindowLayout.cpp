@@ -7,6 +7,7 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -98,14 +99,35 @@ void TfrmMDIParent::CreateMenus() {
   connect(menuWindow_, &QMenu::aboutToShow, this, &TfrmMDIParent::UpdateWindowList);
 
   QMenu* examples = AddMenu(bar, "mmnExamples", "&Examples");
+  static const char* const kExampleCaptions[] = {
+      "1. Automatic color correction",
+      "2. Correction of a grass color",
+      "3. Color correction in a single color style",
+      "4. Use of a reference color for color and brightness correction",
+      "5. Concentration to the main object",
+      "6. Use of a reference white for contrast expansion",
+      "7. Use of a reference white to remove background from incandescent lamps",
+      "8. Brightness expansion and automatic color correction",
+      "9. Can of coffee",
+      "10. Brightness expansion and background elimination",
+      "11. Layer filling and transfer",
+      "12. Simultaneous printing of all images",
+      "13. Use of collection colors",
+      "14. Brightness expansion by means of a collection color; background elimination; layer "
+      "correction",
+      "15. Use of a collection color for brightness and color correction; layer correction",
+      "16. Panorama",
+  };
   for (int n = 1; n <= 16; ++n) {
     const QByteArray name = "mnExample" + QByteArray::number(n);
-    QAction* item = AddMenuItem(examples, name.constData(), QString("Example &%1").arg(n));
+    QAction* item = AddMenuItem(examples, name.constData(), kExampleCaptions[n - 1]);
     connect(item, &QAction::triggered, this, [this, n] { emit RunExampleRequested(n); });
   }
   examples->addSeparator();
   mnShowPlayer_ = AddMenuItem(examples, "mnShowPlayer", "&Play Example...");
   mnShowMaker_ = AddMenuItem(examples, "mnShowMaker", "&Make Example...");
+  connect(mnShowPlayer_, &QAction::triggered, this, &TfrmMDIParent::ShowPlayerRequested);
+  connect(mnShowMaker_, &QAction::triggered, this, &TfrmMDIParent::ShowMakerRequested);
 
   QMenu* help = AddMenu(bar, "mmnHelp", "&Help");
   connect(AddMenuItem(help, "mnContents", "&Contents"), &QAction::triggered, this,
@@ -125,6 +147,15 @@ void TfrmMDIParent::CreateMenus() {
   connect(AddMenuItem(help, "mnAbout", "&About..."), &QAction::triggered, this,
           &TfrmMDIParent::mnAboutClick);
 }
+
+QWidget* TfrmMDIParent::InformationButton() const { return tbInformation_; }
+
+void TfrmMDIParent::SetNoteUser(TNoteUser user, bool active) {
+  noteUsers_ = active ? (noteUsers_ | user) : (noteUsers_ & ~user);
+  if (auto* panel = findChild<QWidget*>("PanelShowNote")) panel->setVisible(noteUsers_ != 0);
+}
+
+void TfrmMDIParent::ShowNote(const QString& text) { lbShowNote_->setText(text); }
 
 void TfrmMDIParent::CreateToolBar() {
   auto* bar = new QToolBar("Tools", this);
@@ -217,11 +248,19 @@ void TfrmMDIParent::CreateLowerPanel() {
   column->setSpacing(0);
   column->addWidget(MDIClient_, 1);
 
+  auto* notePanel = new QFrame;
+  notePanel->setObjectName("PanelShowNote");
+  notePanel->setFrameShape(QFrame::StyledPanel);
+  auto* noteRow = new QHBoxLayout(notePanel);
+  noteRow->setContentsMargins(6, 4, 6, 4);
   lbShowNote_ = new QLabel;
   lbShowNote_->setObjectName("lbShowNote");
   lbShowNote_->setWordWrap(true);
-  lbShowNote_->hide();
-  column->addWidget(lbShowNote_);
+  lbShowNote_->setMinimumHeight(lbShowNote_->fontMetrics().lineSpacing() * 3);
+  lbShowNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  noteRow->addWidget(lbShowNote_);
+  notePanel->hide();
+  column->addWidget(notePanel);
 
   // Two rows: the operation and its settings with Start, then the colour
   // tools and the collection.
