@@ -22,6 +22,7 @@
 #include "control/ui/ColParam.h"
 #include "control/ui/HelpHook.h"
 #include "control/ui/Progress.h"
+#include "examples/ShowList.h"
 #include "windows/MDIChild.h"
 #include "platform/ProgramFolder.h"
 
@@ -79,6 +80,7 @@ void TfrmMDIParent::FormCreate() {
   colCorParam_->SetOnPhoto([this] { ResetGamma(); });
   // Not a child of the frame: disabling the frame must not take Cancel along.
   progress_ = std::make_unique<TProgressForm>();
+  showList_ = std::make_unique<TShowList>();
   progress_->SetBusyHandler([this](bool busy) { busy_ = busy; });
   progress_->SetOwnerWindows({colCorParam_});
   SetBackgroundQuestion(BackgroundDialogQuestion(this));

@@ -36,6 +36,7 @@ class QWidget;
 namespace velmora {
 
 struct TProgramConfiguration;
+class TShowList;
 class HelpViewer;
 class MessageBoxChannel;
 class TfrmMDIChild;
@@ -96,6 +97,12 @@ class TfrmMDIParent : public QMainWindow {
   void SetJpegOptionsHook(std::function<bool(int& quality)> hook) {
     jpegOptionsHook_ = std::move(hook);
   }
+
+  // The example of the recorder and the player (one, shared).
+  TShowList& ShowList() { return *showList_; }
+  // Recording or paused: commands that must not be recorded are disabled.
+  bool RecordingExample() const { return recordingExample_; }
+  void SetRecordingExample(bool on);
 
   // The examples measure positions from these.
   QWidget* InformationButton() const;
@@ -326,6 +333,8 @@ class TfrmMDIParent : public QMainWindow {
   bool busy_ = false;
   bool enablingScheduled_ = false;
   int noteUsers_ = 0;
+  bool recordingExample_ = false;
+  std::unique_ptr<TShowList> showList_;
   std::unique_ptr<MessageBoxChannel> messages_;
   HelpViewer* help_ = nullptr;
 };

@@ -165,10 +165,15 @@ void TfrmMDIParent::bt_SelectRegionsClick() {
   PressReferenceButton(bt_SelectRegions_, tmSelectRegion);
 }
 
+void TfrmMDIParent::SetRecordingExample(bool on) {
+  recordingExample_ = on;
+  UpdateEnabling();
+}
+
 void TfrmMDIParent::UpdateEnabling() {
   if (!created_) return;
   const bool active = ActiveImageWindow() != nullptr;
-  const bool recording = false;  // the example recorder sets this
+  const bool recording = recordingExample_;
   mnSaveAs_->setEnabled(active && !recording);
   tbSaveAs_->setEnabled(active && !recording);
   for (QWidget* w : std::initializer_list<QWidget*>{
