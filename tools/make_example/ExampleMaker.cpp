@@ -7,6 +7,10 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
@@ -77,10 +81,14 @@ TShowList& TExampleMaker::Example() { return main_.ShowList(); }
 void TExampleMaker::Start() {
   main_.ShowList().Clear();
   for (const TScriptStep& step : script_.Steps) {
-    Then([this, line = step.Line] { currentLine_ = line; });
+    Then([this, line = step.Line] {
+      currentLine_ = line;
+      TakeShot();
+    });
     Expand(step);
   }
   Then([this] {
+    TakeShot();
     if (!recording_) StartRecording();
     if (QWidget* modal = QApplication::activeModalWidget())
       Fail("the script ends while \"" + modal->windowTitle() + "\" is open");
@@ -104,6 +112,13 @@ void TExampleMaker::RunNextPhase() {
   phases_.pop_front();
   phase();
   if (!failed_) QTimer::singleShot(kSettleMs, this, &TExampleMaker::RunNextPhase);
+}
+
+void TExampleMaker::TakeShot() {
+  if (shotFolder_.empty()) return;
+  QScreen* screen = main_.screen();
+  const QString name = QString("%1-before-line%2.png").arg(shots_++, 3, 10, QChar('0')).arg(currentLine_);
+  screen->grabWindow(0).save(QString::fromStdString((shotFolder_ / name.toStdString()).string()));
 }
 
 void TExampleMaker::Fail(const QString& error) {
@@ -348,14 +363,33 @@ void TExampleMaker::ChooseItem(const std::string& name, int index) {
   });
 }
 
+// A colour that is not on show is first scrolled into view with the
+// arrows of the collection's scroll bar, one click at a time, as a user
+// would.
 void TExampleMaker::ClickPalette(int index) {
   auto* box = main_.findChild<TPaletteBox*>();
-  if (!box) return Fail("no collection");
+  auto* bar = main_.findChild<QScrollBar*>("PaletteScrollBar");
+  if (!box || !bar) return Fail("no collection");
+  if (index < 0 || index >= main_.Palette().Collection().Count())
+    return Fail("the collection has no colour " + QString::number(index));
   const TPaletteGeometry& g = box->Geometry();
   const int cell = index - box->FirstVisible();
-  if (cell < 0 || cell >= g.CellsPerRow || index >= main_.Palette().Collection().Count())
-    return Fail("colour " + QString::number(index) + " is not on show");
-  ClickWidget(box, QPoint(cell * g.CellWidth + g.CellWidth / 2, g.CellHeight / 2));
+  if (cell >= 0 && cell < g.CellsPerRow)
+    return ClickWidget(box, QPoint(cell * g.CellWidth + g.CellWidth / 2, g.CellHeight / 2));
+  if (++paletteScrolls_ > 200) return Fail("colour " + QString::number(index) + " does not come into view");
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = bar->orientation();
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  option.subControls = QStyle::SC_All;
+  const QRect arrow = bar->style()->subControlRect(
+      QStyle::CC_ScrollBar, &option, cell < 0 ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine, bar);
+  ClickWidget(bar, Centre(arrow));
+  phases_.push_front([this, index] { ClickPalette(index); });
 }
 
 void TExampleMaker::DragInImage(int window, TRect rect) {

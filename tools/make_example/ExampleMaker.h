@@ -31,6 +31,10 @@ class TExampleMaker : public QObject {
   // Pictures named by the script are found in `scriptFolder`.
   TExampleMaker(TfrmMDIParent& main, TExampleScript script, std::filesystem::path scriptFolder);
 
+  // Saves a picture of the screen after every step into `folder`, for
+  // whoever writes a script.
+  void SetShotFolder(std::filesystem::path folder) { shotFolder_ = std::move(folder); }
+
   // Runs the script from the event loop; Finished follows.
   void Start();
   // The recorded example; complete after Finished without an error.
@@ -44,6 +48,7 @@ class TExampleMaker : public QObject {
   using TPhase = std::function<void()>;
 
   void RunNextPhase();
+  void TakeShot();
   void Fail(const QString& error);
   void Expand(const TScriptStep& step);
   void Then(TPhase phase) { phases_.push_back(std::move(phase)); }
@@ -78,6 +83,9 @@ class TExampleMaker : public QObject {
   bool failed_ = false;
   std::string title_;
   int currentLine_ = 0;
+  std::filesystem::path shotFolder_;
+  int shots_ = 0;
+  int paletteScrolls_ = 0;
 };
 
 }  // namespace velmora

@@ -1,9 +1,10 @@
-// velmora_make_example SCRIPT OUTPUT.shw STARTER.col
+// velmora_make_example SCRIPT OUTPUT.shw STARTER.col [--shots FOLDER]
 //
 // Plays SCRIPT (resources/examples/README.md) on the program's main window,
 // offscreen on a screen of 1280 x 1024 pixels, and saves the example it
 // makes as OUTPUT. The program runs from a fresh program folder of its own
-// whose collection is STARTER.col, as on a first start.
+// whose collection is STARTER.col, as on a first start. With --shots, a
+// picture of the screen before every step goes into FOLDER.
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "ExampleMaker.h"
 #include "ExampleScript.h"
@@ -63,14 +65,16 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 }
 
 int Usage() {
-  std::fputs("usage: velmora_make_example SCRIPT OUTPUT.shw STARTER.col\n", stderr);
+  std::fputs("usage: velmora_make_example SCRIPT OUTPUT.shw STARTER.col [--shots FOLDER]\n",
+             stderr);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 4) return Usage();
+  const bool shots = argc == 6 && std::string(argv[4]) == "--shots";
+  if (argc != 4 && !shots) return Usage();
   const fs::path scriptFile = fs::absolute(argv[1]);
   const fs::path output = fs::absolute(argv[2]);
   const fs::path starter = fs::absolute(argv[3]);
@@ -102,6 +106,10 @@ int main(int argc, char* argv[]) {
   auto* window = new velmora::TfrmMDIParent;
   window->show();
   velmora::TExampleMaker maker(*window, std::move(script), scriptFile.parent_path());
+  if (shots) {
+    fs::create_directories(argv[5]);
+    maker.SetShotFolder(fs::absolute(argv[5]));
+  }
   int status = 1;
   QObject::connect(&maker, &velmora::TExampleMaker::Finished, &app, [&](const QString& error) {
     if (!error.isEmpty()) {
