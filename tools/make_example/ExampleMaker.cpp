@@ -23,6 +23,7 @@
 #include "collections/PaletteBox.h"
 #include "control/Configuration.h"
 #include "control/SettingChange.h"
+#include "examples/ExamplePlayback.h"
 #include "examples/ShowList.h"
 #include "windows/MDIChild.h"
 
@@ -392,27 +393,35 @@ void TExampleMaker::ClickPalette(int index) {
   phases_.push_front([this, index] { ClickPalette(index); });
 }
 
+// The player brings the coming rectangle or point into view before it
+// glides into a picture; so does the maker, with the same rule, before it
+// measures.
+void TExampleMaker::BringIntoView(int window, int moveIndex) {
+  TfrmMDIChild* child = TExampleScreen(main_).ChildOf(window);
+  if (const auto rect = ComingImageTarget(main_.ShowList(), moveIndex); rect && child)
+    child->ShowImageRect(*rect);
+}
+
 void TExampleMaker::DragInImage(int window, TRect rect) {
   Then([this, window, rect] {
-    TfrmMDIChild* child = TExampleScreen(main_).ChildOf(window);
-    if (!child) return Fail("no image window " + QString::number(window));
-    // As the player does before a drag: the rectangle into view.
-    child->ShowImageRect(TRect{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
-                               std::max(rect.Left, rect.Right), std::max(rect.Top, rect.Bottom)});
-  });
-  Then([this, window, rect] {
-    TfrmMDIChild* child = TExampleScreen(main_).ChildOf(window);
-    if (!child) return Fail("no image window " + QString::number(window));
-    const QPoint from(rect.Left, rect.Top), to(rect.Right, rect.Bottom);
+    if (!TExampleScreen(main_).ChildOf(window))
+      return Fail("no image window " + QString::number(window));
     TShowList& list = main_.ShowList();
+    const int moveIndex = list.Count();
+    const QPoint from(rect.Left, rect.Top), to(rect.Right, rect.Bottom);
     list.AddEvent(ImageEvent(window, from, acMoveTo));
     list.AddEvent(ImageEvent(window, from, acLeftDown));
     list.AddEvent(ImageEvent(window, to, acMoveTo));
     list.AddEvent(ImageEvent(window, to, acLeftUp));
-    pointer_.MoveTo(child->ImageToScreen(from));
+    BringIntoView(window, moveIndex);
+  });
+  Then([this, window, rect] {
+    TfrmMDIChild* child = TExampleScreen(main_).ChildOf(window);
+    if (!child) return Fail("no image window " + QString::number(window));
+    pointer_.MoveTo(child->ImageToScreen(QPoint(rect.Left, rect.Top)));
     pointer_.Press(Qt::LeftButton);
   });
-  // The drag arrives in steps, as the player's animated move does.
+  // The drag arrives in steps, as the player's glide does.
   Then([this, window, rect] {
     TfrmMDIChild* child = TExampleScreen(main_).ChildOf(window);
     if (!child) return Fail("the image window closed during the drag");
@@ -426,9 +435,11 @@ void TExampleMaker::DragInImage(int window, TRect rect) {
 void TExampleMaker::ClickInImage(int window, QPoint point) {
   TfrmMDIChild* child = TExampleScreen(main_).ChildOf(window);
   if (!child) return Fail("no image window " + QString::number(window));
-  child->ShowImageRect(TRect{point.x(), point.y(), point.x(), point.y()});
-  main_.ShowList().AddEvent(ImageEvent(window, point, acMoveTo));
-  main_.ShowList().AddEvent(ImageEvent(window, point, acLeftClick));
+  TShowList& list = main_.ShowList();
+  const int moveIndex = list.Count();
+  list.AddEvent(ImageEvent(window, point, acMoveTo));
+  list.AddEvent(ImageEvent(window, point, acLeftClick));
+  BringIntoView(window, moveIndex);
   pointer_.MoveTo(child->ImageToScreen(point));
   pointer_.Click(Qt::LeftButton);
 }

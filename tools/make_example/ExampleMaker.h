@@ -62,6 +62,7 @@ class TExampleMaker : public QObject {
   void ClickMenuPath(const std::vector<std::string>& names);
   void ChooseItem(const std::string& name, int index);
   void ClickPalette(int index);
+  void BringIntoView(int window, int moveIndex);
   void DragInImage(int window, TRect rect);
   void ClickInImage(int window, QPoint point);
   void AnswerDialog(const std::string& text);
