@@ -81,6 +81,9 @@ TShowList& TExampleMaker::Example() { return main_.ShowList(); }
 
 void TExampleMaker::Start() {
   main_.ShowList().Clear();
+  // The note panel shows while the recorder does, and while the example
+  // plays: the picture area is as small as at playback.
+  main_.SetNoteUser(TfrmMDIParent::nuRecorder, true);
   for (const TScriptStep& step : script_.Steps) {
     Then([this, line = step.Line] {
       currentLine_ = line;
