@@ -33,6 +33,9 @@ namespace {
 // Time given to the program after each action before the next one looks
 // at the windows: queued input, repaints, a dialog coming up.
 constexpr int kSettleMs = 40;
+// A step that never ends (an operation that keeps the program busy) must
+// not hold up the build for ever.
+constexpr int kTimeLimitMs = 300000;
 
 QString WithoutMnemonic(QString text) { return text.remove('&'); }
 
@@ -98,10 +101,11 @@ void TExampleMaker::Start() {
       Fail("the script ends while \"" + modal->windowTitle() + "\" is open");
   });
   QTimer::singleShot(kSettleMs, this, &TExampleMaker::RunNextPhase);
+  QTimer::singleShot(kTimeLimitMs, this, [this] { Fail("the script did not end in time"); });
 }
 
 void TExampleMaker::RunNextPhase() {
-  if (failed_) return;
+  if (failed_ || finished_) return;
   // An operation in progress: the player waits for it too.
   if (main_.Busy()) {
     QTimer::singleShot(kSettleMs, this, &TExampleMaker::RunNextPhase);
@@ -109,6 +113,7 @@ void TExampleMaker::RunNextPhase() {
   }
   if (phases_.empty()) {
     main_.ShowList().Header.SetTitle(title_);
+    finished_ = true;
     emit Finished(QString());
     return;
   }
@@ -126,7 +131,7 @@ void TExampleMaker::TakeShot() {
 }
 
 void TExampleMaker::Fail(const QString& error) {
-  if (failed_) return;
+  if (failed_ || finished_) return;
   failed_ = true;
   phases_.clear();
   emit Finished(QString("line %1: %2").arg(currentLine_).arg(error));
@@ -242,7 +247,7 @@ TShowEvent TExampleMaker::AnchoredEvent(QWidget* target, QPoint global, std::uin
       return event;
     }
     anchor = saDialog;
-    frame = ToScreenRect(form->frameGeometry());
+    frame = *screen.ActiveDialog();
   } else if (!IsPopup(window) && window != &main_) {
     Fail("the window \"" + window->windowTitle() + "\" is not active");
     return event;

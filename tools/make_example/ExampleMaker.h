@@ -82,6 +82,7 @@ class TExampleMaker : public QObject {
   SyntheticPointer pointer_;
   bool recording_ = false;
   bool failed_ = false;
+  bool finished_ = false;
   std::string title_;
   int currentLine_ = 0;
   std::filesystem::path shotFolder_;
