@@ -167,6 +167,16 @@ void TExamplePlayTest::playsToItsEndAsTheProgramCorrects() {
   QVERIFY(QTest::qWaitForWindowExposed(&main));
   main.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&main));
+  // The player rests while the program is not the active one. Another
+  // program's window that took the focus on the bare server keeps it, where
+  // a user would click back into ours: give it back.
+  QTimer refocus;
+  QObject::connect(&refocus, &QTimer::timeout, &main, [&main] {
+    if (QGuiApplication::applicationState() == Qt::ApplicationActive) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    (modal ? modal : static_cast<QWidget*>(&main))->activateWindow();
+  });
+  refocus.start(500);
   QSignalSpy ended(&main.Player(), &TExamplePlayer::PlaybackEnded);
   QSignalSpy finished(&main.Player(), &TExamplePlayer::PlaybackFinished);
   main.Player().RunExample(name);
