@@ -30,6 +30,7 @@
 #include "engine/TestPictures.h"
 #include "examples/ExampleAnchors.h"
 #include "examples/ShowList.h"
+#include "examples/player/PlayShow.h"
 #include "imaging/Bmp.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"
@@ -427,6 +428,36 @@ class ExamplePlayerTest : public QObject {
     Main().ShowTechniquesBox();
     QVERIFY(BoxShown("Example Example1.shw not found in " + (Folder() / "Images").string() + "."));
     QCOMPARE(ProgramConfig.TechniqueNumber, 2);
+  }
+
+  // "Play Example..." shows the player dialog and with it the note panel;
+  // Play One plays through the player and the dialog comes back.
+  void PlayerDialogPlaysThroughThePlayer() {
+    TShowList example;
+    example.Header.ReferenceWidth = Main().InformationButton()->mapTo(&Main(), QPoint(0, 0)).x();
+    example.Header.ReferenceHeight = Main().LowPanel()->height();
+    example.AddNote("from the dialog", 30);
+    std::filesystem::create_directories(Folder() / "Images");
+    const std::filesystem::path file = Folder() / "Images" / "Mine.shw";
+    QVERIFY(example.SaveToFile(file));
+
+    Main().findChild<QAction*>("mnShowPlayer")->trigger();
+    TPlayShowDlg& dialog = Player().PlayerDialog();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(Main().findChild<QWidget*>("PanelShowNote")->isVisible());
+    dialog.SetFiles({QString::fromStdString(file.string())});
+    NoteLog notes(Main().ShowNoteLabel());
+    QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
+    dialog.findChild<QPushButton*>("btPlayOne")->click();
+    QVERIFY(Player().Playing());
+    QVERIFY(!dialog.isVisible());
+    WaitForEnd(finished);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(notes.seen, QStringList{"from the dialog"});
+    QVERIFY(!BoxShown("Example is over"));
+    QCOMPARE(Main().ShowList().Count(), 0);
+    dialog.hide();
+    QVERIFY(!Main().findChild<QWidget*>("PanelShowNote")->isVisible());
   }
 
   // Closing the program while it plays leaves nobody's input swallowed.
