@@ -294,6 +294,60 @@ class ExamplePlayerTest : public QObject {
     QVERIFY(!BoxShown("Example is over"));
   }
 
+  // Before a glide into a picture, the click it leads to comes into view;
+  // the cursor then lands on that picture pixel.
+  void BringsImageTargetsIntoView() {
+    const std::string picture = WritePicture("Large.bmp", 300, 200);
+    TShowList& show = Main().ShowList();
+    Prepare(show);
+    show.AddImageFile(picture);
+    show.AddNote("zoomed in", 30);
+    AddClick(show, saImageClient, {5, 5}, 0);
+    show.AddNote("clicked", 30);
+    QPoint cursorAtClick;
+    NoteLog notes(Main().ShowNoteLabel(), [&](const QString& note) {
+      TfrmMDIChild* child = Main().ActiveChild();
+      if (note == "zoomed in") {
+        child->SetZoom(4);
+        child->SetHorzPosition(1 << 20);  // scrolled to the far corner
+        child->SetVertPosition(1 << 20);
+      } else {
+        cursorAtClick = QCursor::pos();
+      }
+    });
+    QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
+    Player().StartPlayback(false);
+    WaitForEnd(finished);
+    TfrmMDIChild* child = Main().ActiveChild();
+    QCOMPARE(child->Zoom(), 4);
+    const QPoint client = child->ImageToClient(QPoint(5, 5));
+    QVERIFY(client.x() >= 0 && client.x() < child->ClientWidth());
+    QVERIFY(client.y() >= 0 && client.y() < child->ClientHeight());
+    QCOMPARE(cursorAtClick, child->ImageToScreen(QPoint(5, 5)));
+  }
+
+  // While an operation runs the player holds still, and goes on after it.
+  void WaitsWhileBusy() {
+    TShowList& show = Main().ShowList();
+    Prepare(show);
+    show.AddNote("first", 1);
+    show.AddNote("second", 1);
+    int ticksWhileBusy = 0;
+    NoteLog notes(Main().ShowNoteLabel(), [&](const QString& note) {
+      if (note != "first") return;
+      Main().SetBusy(true);
+      QTimer::singleShot(100, this, [&] {
+        ticksWhileBusy = Player().NextIndex();
+        Main().SetBusy(false);
+      });
+    });
+    QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
+    Player().StartPlayback(false);
+    WaitForEnd(finished);
+    QCOMPARE(ticksWhileBusy, 1);
+    QCOMPARE(notes.seen, QStringList({"first", "second"}));
+  }
+
   // An event for an image window that is not there is skipped after a
   // grace; the rest plays.
   void SkipsEventsOfMissingWindows() {
