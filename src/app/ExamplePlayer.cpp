@@ -104,16 +104,22 @@ void TExamplePlayer::StartPlayback(bool announceEnd) {
 }
 
 // The settings and the collection of the example stay in force after it.
-// A snapshot that cannot be read leaves both as they are.
+// A snapshot that cannot be read leaves both as they are. Either way the
+// controls start from the settings as at start-up, with no tool chosen, as
+// the recording started.
 void TExamplePlayer::RestoreSnapshot() {
   TShowList& show = main_.ShowList();
   std::istringstream in(show.Snapshot);
   TProgramConfiguration record = ProgramConfig;
-  if (!ReadConfiguration(in, false, record)) return;
+  if (!ReadConfiguration(in, false, record)) {
+    main_.ApplyConfiguration();
+    return;
+  }
   record.TechniqueNumber = ProgramConfig.TechniqueNumber;
   record.ShowTechniquesAtStartup = ProgramConfig.ShowTechniquesAtStartup;
   ProgramConfig = record;
   NotifySettingChanges();
+  main_.ApplyConfiguration();
   main_.ColCorParam().ApplyWindowSettings();
 
   TCollectionPanel& palette = main_.Palette();

@@ -67,6 +67,11 @@ class TfrmMDIParent : public QMainWindow {
   const TToolMode& ToolModeRef() const { return toolMode_; }
   void SetToolMode(TToolMode mode);
 
+  // The settings record into the controls, as at start-up: the
+  // operation's handler runs even for the operation already shown, which
+  // also brings the tool mode back to its start.
+  void ApplyConfiguration();
+
   // Enables the commands that fit the set of image windows.
   void UpdateEnabling();
   bool Created() const { return created_; }
@@ -214,7 +219,6 @@ class TfrmMDIParent : public QMainWindow {
   void CreateSettingControls(QHBoxLayout* row);
   void BindIntegerEdit(QLineEdit* edit, TUpDownArrows* upDown, std::function<void(int)> store,
                        std::function<int()> stored);
-  void ApplyConfiguration();
   // Shows the settings record in the setting controls; told of every change
   // made by code.
   void ShowSettings();

@@ -400,8 +400,11 @@ class ExamplePlayerTest : public QObject {
     show.Snapshot = snapshot.str();
     ProgramConfig.LayerRange = 5;
     ProgramConfig.TechniqueNumber = 4;
+    Main().SetToolMode(tmZoomIn);
     QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
     Player().StartPlayback(false);
+    QCOMPARE(Main().ToolMode(), tmNone);
+    QVERIFY(!Main().findChild<QToolButton*>("tbZoomIn")->isChecked());
     QCOMPARE(ProgramConfig.LayerRange, 33);
     QCOMPARE(ProgramConfig.TechniqueNumber, 4);
     QCOMPARE(Main().Palette().Collection().Count(), 1);
@@ -411,8 +414,10 @@ class ExamplePlayerTest : public QObject {
 
     show.Snapshot = "not a configuration";
     ProgramConfig.LayerRange = 7;
+    Main().SetToolMode(tmZoomOut);
     Player().StartPlayback(false);
     QCOMPARE(ProgramConfig.LayerRange, 7);
+    QCOMPARE(Main().ToolMode(), tmNone);
     QCOMPARE(Main().Palette().Collection().Count(), 1);
     QTRY_COMPARE(finished.count(), 2);
   }
