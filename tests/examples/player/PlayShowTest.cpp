@@ -14,6 +14,7 @@
 #include "ScriptedUserChannel.h"
 #include "TempDir.h"
 #include "control/Configuration.h"
+#include "control/ui/HelpHook.h"
 #include "examples/ShowList.h"
 #include "examples/player/PlayShow.h"
 
@@ -170,6 +171,16 @@ class PlayShowTest : public QObject {
     ProgramConfig.ExampleSpeed = 5;
     dialog_->show();
     QCOMPARE(speed->value(), 5);
+  }
+
+  void HelpOpensItsTopicAndCloseHides() {
+    int context = 0;
+    const THelpHandler previous = SetHelpHandler([&](int c) { context = c; });
+    Button("btHelp")->click();
+    SetHelpHandler(previous);
+    QCOMPARE(context, 12);
+    Button("btClose")->click();
+    QVERIFY(!dialog_->isVisible());
   }
 
   // Only playback the dialog started concerns it.
