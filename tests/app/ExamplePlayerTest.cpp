@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -346,6 +347,35 @@ class ExamplePlayerTest : public QObject {
     WaitForEnd(finished);
     QCOMPARE(ticksWhileBusy, 1);
     QCOMPARE(notes.seen, QStringList({"first", "second"}));
+  }
+
+  // A right click opens the image window's menu; a double click on its
+  // title bar maximises it.
+  void RightAndDoubleClicks() {
+    const std::string picture = WritePicture("Menu.bmp", 200, 100);
+    TShowList& show = Main().ShowList();
+    Prepare(show);
+    show.AddImageFile(picture);
+    show.AddEvent(EventAt(acMoveTo, saImageClient, {20, 20}, 0));
+    show.AddEvent(EventAt(acRightClick, saImageClient, {20, 20}, 0));
+    show.AddNote("menu", 60);
+    // A click above the menu (on the title bar) closes it.
+    AddClick(show, saImageFrame, {150, 8}, 0);
+    show.AddEvent(EventAt(acMoveTo, saImageFrame, {60, 8}, 0));
+    show.AddEvent(EventAt(acLeftDouble, saImageFrame, {60, 8}, 0));
+    show.AddNote("double", 60);
+    QStringList popups;
+    NoteLog notes(Main().ShowNoteLabel(), [&](const QString&) {
+      const QWidget* popup = QApplication::activePopupWidget();
+      popups << (popup && popup == static_cast<QWidget*>(Main().ActiveChild()->ChildMenu()) ? "child menu"
+                 : popup                                          ? "other popup"
+                                                                  : "none");
+    });
+    QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
+    Player().StartPlayback(false);
+    WaitForEnd(finished);
+    QCOMPARE(popups, QStringList({"child menu", "none"}));
+    QVERIFY(Main().ActiveImageWindow()->isMaximized());
   }
 
   // An event for an image window that is not there is skipped after a
