@@ -378,6 +378,22 @@ class ExamplePlayerTest : public QObject {
     QVERIFY(Main().ActiveImageWindow()->isMaximized());
   }
 
+  // Positions anchored to the main window scale by today's toolbar (the
+  // information button's left) and lower panel against the recorded ones.
+  void ScalesByToolbarAndLowerPanel() {
+    TShowList& show = Main().ShowList();
+    Prepare(show);
+    show.Header.ReferenceWidth *= 2;
+    show.Header.ReferenceHeight *= 4;
+    TShowEvent move = EventAt(acMoveTo, saMainTop, {400, 240});
+    move.ScaleX = move.ScaleY = 1;
+    show.AddEvent(move);
+    QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
+    Player().StartPlayback(false);
+    WaitForEnd(finished);
+    QCOMPARE(QCursor::pos(), Main().frameGeometry().topLeft() + QPoint(200, 60));
+  }
+
   // An event for an image window that is not there is skipped after a
   // grace; the rest plays.
   void SkipsEventsOfMissingWindows() {
