@@ -188,9 +188,9 @@ class ExamplePlayerTest : public QObject {
     Prepare(show);
     show.AddImageFile(picture);
     AddClick(show, saMainTop, FromMain(CentreOf(info)));
-    show.AddNote("The box\r\nis up", 60);
+    show.AddNote("The box\r\nis up", 100);
     AddClick(show, saDialog, okOffset);
-    show.AddNote("The box is closed", 30);
+    show.AddNote("The box is closed", 100);
     show.AddDelay(30);
 
     NoteLog notes(Main().ShowNoteLabel());
@@ -276,7 +276,7 @@ class ExamplePlayerTest : public QObject {
     // Into the image window's frame, 30 pixels right of its left edge and
     // 8 below its top: on the title bar.
     show.AddEvent(EventAt(acMoveTo, saImageFrame, {30, 8}, 0));
-    show.AddNote("drag", 20);
+    show.AddNote("drag", 100);
     show.AddEvent(EventAt(acMoveWindow, saImageFrame, {90, 48}, 0));
     show.AddEvent(EventAt(acMoveTo, saMainTop, {100000, 100000}));
 
@@ -302,9 +302,9 @@ class ExamplePlayerTest : public QObject {
     TShowList& show = Main().ShowList();
     Prepare(show);
     show.AddImageFile(picture);
-    show.AddNote("zoomed in", 30);
+    show.AddNote("zoomed in", 100);
     AddClick(show, saImageClient, {5, 5}, 0);
-    show.AddNote("clicked", 30);
+    show.AddNote("clicked", 100);
     QPoint cursorAtClick;
     NoteLog notes(Main().ShowNoteLabel(), [&](const QString& note) {
       TfrmMDIChild* child = Main().ActiveChild();
@@ -331,8 +331,8 @@ class ExamplePlayerTest : public QObject {
   void WaitsWhileBusy() {
     TShowList& show = Main().ShowList();
     Prepare(show);
-    show.AddNote("first", 1);
-    show.AddNote("second", 1);
+    show.AddNote("first", 50);
+    show.AddNote("second", 50);
     int ticksWhileBusy = 0;
     NoteLog notes(Main().ShowNoteLabel(), [&](const QString& note) {
       if (note != "first") return;
@@ -358,12 +358,12 @@ class ExamplePlayerTest : public QObject {
     show.AddImageFile(picture);
     show.AddEvent(EventAt(acMoveTo, saImageClient, {20, 20}, 0));
     show.AddEvent(EventAt(acRightClick, saImageClient, {20, 20}, 0));
-    show.AddNote("menu", 60);
+    show.AddNote("menu", 100);
     // A click above the menu (on the title bar) closes it.
     AddClick(show, saImageFrame, {150, 8}, 0);
     show.AddEvent(EventAt(acMoveTo, saImageFrame, {60, 8}, 0));
     show.AddEvent(EventAt(acLeftDouble, saImageFrame, {60, 8}, 0));
-    show.AddNote("double", 60);
+    show.AddNote("double", 100);
     QStringList popups;
     NoteLog notes(Main().ShowNoteLabel(), [&](const QString&) {
       const QWidget* popup = QApplication::activePopupWidget();
@@ -400,7 +400,7 @@ class ExamplePlayerTest : public QObject {
     TShowList& show = Main().ShowList();
     Prepare(show);
     AddClick(show, saImageClient, {5, 5}, 7);
-    show.AddNote("after the missing window", 10);
+    show.AddNote("after the missing window", 100);
     QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
     QElapsedTimer clock;
     clock.start();
@@ -541,7 +541,7 @@ class ExamplePlayerTest : public QObject {
     TShowList example;
     example.Header.ReferenceWidth = Main().InformationButton()->mapTo(&Main(), QPoint(0, 0)).x();
     example.Header.ReferenceHeight = Main().LowPanel()->height();
-    example.AddNote("from the dialog", 30);
+    example.AddNote("from the dialog", 100);
     std::filesystem::create_directories(Folder() / "Images");
     const std::filesystem::path file = Folder() / "Images" / "Mine.shw";
     QVERIFY(example.SaveToFile(file));
