@@ -46,6 +46,7 @@ class TColCorParam;
 class TCollectionPanel;
 class TMainProgressSink;
 struct TGeometryOutcome;
+class TCommandTable;
 
 inline constexpr const char* kProgramCaption = "Velmora 3.72";
 
@@ -60,6 +61,9 @@ class TfrmMDIParent : public QMainWindow {
   QMdiSubWindow* ActiveImageWindow() const;
   TfrmMDIChild* ActiveChild() const;
   int ImageWindowCount() const;
+
+  // The commands of the menus, toolbar and buttons; a choice is observed here.
+  TCommandTable& Commands() { return *commands_; }
 
   TToolMode ToolMode() const { return toolMode_; }
   // Image windows read the current tool through this reference.
@@ -314,6 +318,7 @@ class TfrmMDIParent : public QMainWindow {
   TUpDownArrows* ud_FilterPasses_ = nullptr;
   QCheckBox* cbx_CreateNewImage_ = nullptr;
 
+  TCommandTable* commands_ = nullptr;
   std::unique_ptr<TProgressForm> progress_;
   TColCorParam* colCorParam_ = nullptr;
   TCollectionPanel* palette_ = nullptr;
