@@ -101,12 +101,21 @@ QAction* TCommandTable::BuildMenuItem(QMenu* menu, TEntry& entry) {
   action->setShortcuts(entry.row.keys);
   action->setVisible(entry.row.visible);
   action->installEventFilter(this);
-  connect(action, &QAction::triggered, this, [this, &entry, action] {
-    Choose(entry, action == keyAction_ ? TCommandSource::Key : TCommandSource::Menu);
-  });
+  connect(action, &QAction::triggered, this,
+          [this, &entry, action] { Choose(entry, MenuOrKey(action)); });
   menu->addAction(action);
   entry.action = action;
   return action;
+}
+
+void TCommandTable::Observe(QAction* item) {
+  item->installEventFilter(this);
+  connect(item, &QAction::triggered, this,
+          [this, item] { emit CommandChosen(item->objectName(), MenuOrKey(item)); });
+}
+
+TCommandSource TCommandTable::MenuOrKey(const QAction* action) const {
+  return action == keyAction_ ? TCommandSource::Key : TCommandSource::Menu;
 }
 
 void TCommandTable::BuildToolBar(QToolBar* bar, const std::vector<const char*>& buttons) {

@@ -105,6 +105,11 @@ class TCommandTable : public QObject {
   // Places the named buttons on `bar` in order, kSeparator between groups.
   void BuildToolBar(QToolBar* bar, const std::vector<const char*>& buttons);
 
+  // A menu item made outside the table (the list of windows) reports its
+  // choices under its objectName; handlers connected after this call run
+  // after the report.
+  void Observe(QAction* item);
+
   // The components by objectName (null when there is none).
   QAction* Action(const char* name) const;
   QAbstractButton* Button(const char* name) const;
@@ -136,6 +141,7 @@ class TCommandTable : public QObject {
   QAction* BuildMenuItem(QMenu* menu, TEntry& entry);
   QAbstractButton* BuildButton(TEntry& entry);
   void Choose(const TEntry& entry, TCommandSource source);
+  TCommandSource MenuOrKey(const QAction* action) const;
   void Highlighted(QAction* action);
 
   std::vector<std::unique_ptr<TEntry>> entries_;

@@ -101,6 +101,7 @@ void TfrmMDIParent::UpdateWindowList() {
     item->setCheckable(true);
     item->setChecked(windows[i] == ActiveImageWindow());
     windowList_->addAction(item);
+    commands_->Observe(item);
     connect(item, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(windows[i])] {
       if (sub) MDIClient_->setActiveSubWindow(sub);
     });

@@ -97,6 +97,14 @@ class CommandTableTest : public QObject {
     QCOMPARE(run.first().first().toInt(), 3);
   }
 
+  void choosingAWindowFromTheWindowMenuIsReported() {
+    AddWindow();
+    auto* menu = Find<QMenu>("mmnWindow");
+    emit menu->aboutToShow();  // lists the windows
+    Find<QAction>("mnWindow1")->trigger();
+    QCOMPARE(choices_, QStringList{QString("mnWindow1 menu mode %1").arg(tmNone)});
+  }
+
   void aShortcutIsAKeyChoice() {
     AddWindow();
     app_.window->activateWindow();
