@@ -16,7 +16,7 @@
 #include "app/CommandLine.h"
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"
-#include "engine/TestPictures.h"
+#include "TestPictures.h"
 #include "imaging/Bmp.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"

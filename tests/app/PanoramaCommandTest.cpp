@@ -12,7 +12,7 @@
 #include "MainWindowFixture.h"
 #include "ScriptedUserChannel.h"
 #include "app/MainWindow.h"
-#include "engine/TestPictures.h"
+#include "TestPictures.h"
 #include "panorama/Panorama.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"

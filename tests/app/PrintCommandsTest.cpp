@@ -9,7 +9,7 @@
 
 #include "MainWindowFixture.h"
 #include "app/MainWindow.h"
-#include "engine/TestPictures.h"
+#include "TestPictures.h"
 #include "printing/Print.h"
 #include "printing/PrintCommand.h"
 #include "windows/MDIChild.h"

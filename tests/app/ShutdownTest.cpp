@@ -12,7 +12,7 @@
 #include "app/Messages.h"
 #include "collections/CollectionPanel.h"
 #include "control/Configuration.h"
-#include "engine/TestPictures.h"
+#include "TestPictures.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"
 

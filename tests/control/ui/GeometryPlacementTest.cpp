@@ -8,7 +8,7 @@
 
 #include "ScriptedUserChannel.h"
 #include "control/GeometryCommands.h"
-#include "engine/TestPictures.h"
+#include "TestPictures.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"
 
