@@ -9,10 +9,9 @@
 
 #include "app/JPEGOption.h"
 #include "app/MainWindow.h"
-#include "control/ui/DesktopHost.h"
 #include "app/Messages.h"
 #include "control/Configuration.h"
-#include "control/ui/Progress.h"
+#include "control/ui/DesktopHost.h"
 #include "engine/Analysis.h"
 #include "imaging/FileMessages.h"
 #include "imaging/PictureFiles.h"

@@ -6,8 +6,8 @@
 #include "app/MainWindow.h"
 #include "control/Dispatch.h"
 #include "control/GeometryCommands.h"
-#include "control/ui/ImageResolution.h"
 #include "control/ui/DesktopHost.h"
+#include "control/ui/ImageResolution.h"
 #include "control/ui/ImageSize.h"
 #include "windows/MDIChild.h"
 

@@ -8,9 +8,9 @@
 
 #include "MainWindowFixture.h"
 #include "ScriptedUserChannel.h"
+#include "TestPictures.h"
 #include "app/MainWindow.h"
 #include "control/Configuration.h"
-#include "TestPictures.h"
 #include "imaging/Bmp.h"
 #include "imaging/MetadataFixtures.h"
 #include "imaging/PictureFiles.h"
@@ -178,8 +178,8 @@ class FilesTest : public QObject {
   }
 
   void startAndGeometryCommandsPlaceTheirResults() {
-    app_.window->CreateImageWindow(testing::MakeGradientPicture(30, 20), "picture", MakeRGB(250, 240, 230),
-                                   MakeRGB(5, 6, 7));
+    app_.window->CreateImageWindow(testing::MakeGradientPicture(30, 20), "picture",
+                                   MakeRGB(250, 240, 230), MakeRGB(5, 6, 7));
     ProgramConfig.CreateNewWindow = true;
     ProgramConfig.LayerOperation = 0;
     app_.window->btStartClick();
@@ -204,8 +204,8 @@ class FilesTest : public QObject {
 
   void windowsCascadeAndNewNamesCount() {
     // Results go into "New %d" windows while a picture is open.
-    app_.window->CreateImageWindow(testing::MakeGradientPicture(4, 4), "picture", MakeRGB(255, 255, 255),
-                                   MakeRGB(0, 0, 0));
+    app_.window->CreateImageWindow(testing::MakeGradientPicture(4, 4), "picture",
+                                   MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
     for (int i = 0; i < 8; ++i)
       app_.window->CreateImageWindow(testing::MakeGradientPicture(4, 4),
                                      app_.window->NextNewWindowName().toStdString(),

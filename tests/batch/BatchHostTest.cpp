@@ -44,7 +44,8 @@ TEST(BatchHost, TheBackgroundQuestionTakesTheCommandLinesAnswer) {
     TBackgroundAnswer Given;
     int Answer;
   };
-  for (const Case& c : {Case{TBackgroundAnswer::Special, IDYES}, Case{TBackgroundAnswer::Usual, IDNO},
+  for (const Case& c : {Case{TBackgroundAnswer::Special, IDYES},
+                        Case{TBackgroundAnswer::Usual, IDNO},
                         Case{TBackgroundAnswer::Cancel, IDCANCEL}}) {
     TBatchHost host(false, c.Given);
     TProgramConfiguration config;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ScriptedHost.h"
+#include "TestPictures.h"
 #include "control/Configuration.h"
 #include "control/OperationContext.h"
-#include "TestPictures.h"
 #include "model/ImageDocument.h"
 #include "platform/UserChannel.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "TestPictures.h"
 #include "imaging/DibImage.h"
 #include "panorama/PanoramaPlane.h"
-#include "TestPictures.h"
 
 namespace velmora::testing {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "TestPictures.h"
 #include "platform/ProgramFolder.h"
 #include "printing/Print.h"
 #include "printing/PrintPlacement.h"
-#include "TestPictures.h"
 
 namespace velmora::testing {
 

@@ -281,7 +281,8 @@ class ImageWindowTest : public QObject {
     QFETCH(int, blue);
     const std::vector<TRGBPixel> palette = {MakeRGB(10, 20, 30), MakeRGB(200, 100, 50),
                                             MakeRGB(1, 2, 3)};
-    TDibImage image = MakePicture(20, 10, bits, bits == 24 ? std::vector<TRGBPixel>{} : palette).Release();
+    TDibImage image =
+        MakePicture(20, 10, bits, bits == 24 ? std::vector<TRGBPixel>{} : palette).Release();
     std::uint8_t* row = DibRow(image, 5);
     if (bits == 24) {
       row[21] = 3;

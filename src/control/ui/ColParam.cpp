@@ -158,9 +158,10 @@ void TColCorParam::EnableChecks() {
 // Settings changed by others (a configuration an example brings along):
 // the controls show the record without writing it back.
 void TColCorParam::ShowRecord() {
-  const QSignalBlocker blockers[] = {QSignalBlocker(cmb_White_), QSignalBlocker(cmb_Black_),
-                                     QSignalBlocker(cb_WhiteHues_), QSignalBlocker(cb_BlackHues_),
-                                     QSignalBlocker(cb_WhiteSheet_), QSignalBlocker(cb_BlackPaint_)};
+  const QSignalBlocker blockers[] = {
+      QSignalBlocker(cmb_White_),     QSignalBlocker(cmb_Black_),
+      QSignalBlocker(cb_WhiteHues_),  QSignalBlocker(cb_BlackHues_),
+      QSignalBlocker(cb_WhiteSheet_), QSignalBlocker(cb_BlackPaint_)};
   cb_WhiteHues_->setChecked(config_.ContrastWhite);
   cb_BlackHues_->setChecked(config_.ContrastBlack);
   cb_WhiteSheet_->setChecked(config_.WhiteSheet);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ScriptedUserChannel.h"
-#include "control/GeometryCommands.h"
 #include "TestPictures.h"
+#include "control/GeometryCommands.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"
 
