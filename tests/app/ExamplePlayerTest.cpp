@@ -28,7 +28,7 @@
 #include "collections/CollectionFile.h"
 #include "collections/CollectionPanel.h"
 #include "control/Configuration.h"
-#include "engine/TestPictures.h"
+#include "TestPictures.h"
 #include "examples/ExampleAnchors.h"
 #include "examples/ShowList.h"
 #include "examples/player/PlayShow.h"
