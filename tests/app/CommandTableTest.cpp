@@ -67,7 +67,9 @@ class CommandTableTest : public QObject {
 
  private slots:
   void init() {
-    QVERIFY(app_.Open());
+    // Boxes are answered: an example item runs the player, which reports
+    // that the test's program folder holds no example.
+    QVERIFY(app_.Open(&channel_));
     RecordChoices();
   }
   void cleanup() { app_.Close(); }
@@ -181,6 +183,7 @@ class CommandTableTest : public QObject {
   }
 
  private:
+  ScriptedUserChannel channel_;
   testing::MainWindowFixture app_;
   QStringList choices_;
 };

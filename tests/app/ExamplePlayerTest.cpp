@@ -107,8 +107,9 @@ class ExamplePlayerTest : public QObject {
     return path.string();
   }
 
-  // Anchor 1: from the main window's outer top-left corner.
-  QPoint FromMain(QPoint global) { return global - Main().frameGeometry().topLeft(); }
+  // Anchor 1: from the top-left corner of the main window's client area
+  // (a window manager's frame is no part of it).
+  QPoint FromMain(QPoint global) { return global - Main().geometry().topLeft(); }
 
   // The header of an example recorded on this very window, so that nothing
   // scales.
@@ -181,7 +182,7 @@ class ExamplePlayerTest : public QObject {
       TImageInformationForm box(header, &Main());
       box.show();
       QVERIFY(QTest::qWaitForWindowExposed(&box));
-      okOffset = CentreOf(box.findChild<QPushButton*>("btOK")) - box.frameGeometry().topLeft();
+      okOffset = CentreOf(box.findChild<QPushButton*>("btOK")) - box.geometry().topLeft();
     }
 
     TShowList& show = Main().ShowList();
@@ -391,7 +392,7 @@ class ExamplePlayerTest : public QObject {
     QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
     Player().StartPlayback(false);
     WaitForEnd(finished);
-    QCOMPARE(QCursor::pos(), Main().frameGeometry().topLeft() + QPoint(200, 60));
+    QCOMPARE(QCursor::pos(), Main().geometry().topLeft() + QPoint(200, 60));
   }
 
   // An event for an image window that is not there is skipped after a
