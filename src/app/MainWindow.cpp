@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/ExampleRecorder.h"
 #include "app/HelpViewer.h"
 #include "app/MessageBoxChannel.h"
 #include "app/Messages.h"
@@ -81,6 +82,7 @@ void TfrmMDIParent::FormCreate() {
   // Not a child of the frame: disabling the frame must not take Cancel along.
   progress_ = std::make_unique<TProgressForm>();
   showList_ = std::make_unique<TShowList>();
+  recorder_ = new TExampleRecorder(*this);
   progress_->SetBusyHandler([this](bool busy) { busy_ = busy; });
   progress_->SetOwnerWindows({colCorParam_});
   SetBackgroundQuestion(BackgroundDialogQuestion(this));
@@ -148,6 +150,7 @@ bool TfrmMDIParent::FormCloseQuery() {
 void TfrmMDIParent::FormClose() {
   if (closed_) return;
   closed_ = true;
+  recorder_->Stop();
   palette_->SaveCollectionAtExit();
   SaveConfiguration(ProgramConfig);
   SetConfigurationHooks({});

@@ -45,6 +45,7 @@ class TUpDownArrows;
 class TColCorParam;
 class TCollectionPanel;
 class TMainProgressSink;
+class TExampleRecorder;
 struct TGeometryOutcome;
 
 inline constexpr const char* kProgramCaption = "Velmora 3.72";
@@ -103,6 +104,8 @@ class TfrmMDIParent : public QMainWindow {
   // Recording or paused: commands that must not be recorded are disabled.
   bool RecordingExample() const { return recordingExample_; }
   void SetRecordingExample(bool on);
+  // The example recorder with its "Show Maker" dialog.
+  TExampleRecorder& Recorder() { return *recorder_; }
 
   // The examples measure positions from these.
   QWidget* InformationButton() const;
@@ -190,6 +193,10 @@ class TfrmMDIParent : public QMainWindow {
   void ShowMakerRequested();
   // The pictures given to OpenFilesAtStart have been opened (or failed).
   void StartupFilesOpened();
+  // "Open image..." is about to ask for a file, and has run with the file
+  // chosen (empty: cancelled), whether or not it opened.
+  void OpenImageStarting();
+  void OpenImageFinished(const QString& fileName);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -335,6 +342,7 @@ class TfrmMDIParent : public QMainWindow {
   int noteUsers_ = 0;
   bool recordingExample_ = false;
   std::unique_ptr<TShowList> showList_;
+  TExampleRecorder* recorder_ = nullptr;
   std::unique_ptr<MessageBoxChannel> messages_;
   HelpViewer* help_ = nullptr;
 };

@@ -1,0 +1,236 @@
+// Recording examples on the main window: clicks and drags driven through the
+// window system (offscreen, or on the X server of the test run) become the
+// commands of the example.
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include "MainWindowFixture.h"
+#include "ScriptedUserChannel.h"
+#include "app/ExampleRecorder.h"
+#include "app/ExampleScreen.h"
+#include "app/MainWindow.h"
+#include "control/Configuration.h"
+#include "engine/TestPictures.h"
+#include "examples/ExampleAnchors.h"
+#include "examples/ShowList.h"
+#include "examples/ui/MasterDlg.h"
+#include "imaging/Bmp.h"
+#include "platform/ui/SyntheticPointer.h"
+#include "windows/MDIChild.h"
+
+using namespace velmora;
+
+namespace {
+
+std::string Describe(const TShowList& list) {
+  std::string out;
+  for (int i = 0; i < list.Count(); ++i) {
+    const TShowCommand& c = *list.Items(i);
+    if (!out.empty()) out += " ";
+    if (c.Kind == sckEvent)
+      out += std::to_string(c.Event.Action) + "/" + std::to_string(c.Event.Anchor);
+    else
+      out += "kind" + std::to_string(c.Kind);
+  }
+  return out;
+}
+
+}  // namespace
+
+class ExampleRecorderTest : public QObject {
+  Q_OBJECT
+
+  testing::MainWindowFixture app_;
+  ScriptedUserChannel channel_;
+
+  TfrmMDIParent& Main() { return *app_.window; }
+  TShowList& List() { return Main().ShowList(); }
+  TMasterDlg& Maker() { return Main().Recorder().Dialog(); }
+  QAbstractButton* Button(const char* name) { return Main().findChild<QAbstractButton*>(name); }
+
+  QString WritePicture(const char* name, int width, int height) {
+    DibHolder picture = testing::MakePicture(width, height);
+    const auto path = app_.folder->Dir() / name;
+    if (WriteBmpFile(path, picture.Get().Header, picture.Get().Bits) != 0) return {};
+    return QString::fromStdString(path.string());
+  }
+
+  TfrmMDIChild* OpenPicture(const QString& file) {
+    Main().SetPictureDialogHook([file](bool, int&) { return file; });
+    Main().mnOpenClick();
+    return Main().ActiveChild();
+  }
+
+  void StartRecording() {
+    Main().ShowMakerRequested();
+    QVERIFY(QTest::qWaitForWindowExposed(&Maker()));
+    QTest::mouseClick(Maker().btStart(), Qt::LeftButton);
+    QVERIFY(Main().Recorder().Recording());
+  }
+
+  const TShowEvent& EventAt(int i) { return List().Items(i)->Event; }
+
+ private slots:
+  void init() { QVERIFY(app_.Open(&channel_)); }
+  void cleanup() { app_.Close(); }
+
+  void MakeExampleShowsTheDialogAndTheNotePanel() {
+    Main().ShowMakerRequested();
+    QVERIFY(QTest::qWaitForWindowExposed(&Maker()));
+    QVERIFY(Main().findChild<QWidget*>("PanelShowNote")->isVisible());
+    QVERIFY(Maker().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(Maker().windowTitle(), QString("Make Example"));
+    Maker().close();
+    QVERIFY(!Main().findChild<QWidget*>("PanelShowNote")->isVisible());
+  }
+
+  void RecordTakesHeaderAndSnapshot() {
+    StartRecording();
+    const TExampleScreen screen(Main());
+    QCOMPARE(List().Header.Version, 4);
+    QCOMPARE(List().Header.ReferenceWidth, screen.ReferenceWidth());
+    QCOMPARE(List().Header.ReferenceHeight, Main().LowPanel()->height());
+    QCOMPARE(List().Header.ScreenWidth, screen.ScreenWidth());
+    QVERIFY(List().Header.ReferenceWidth > 0);
+    // The settings block (magic and 404 bytes), then the collection.
+    QVERIFY(List().Snapshot.size() > 415);
+    QCOMPARE(List().Snapshot.substr(4, 7), std::string("QVC0037"));
+    QCOMPARE(List().Count(), 0);
+    QVERIFY(Main().RecordingExample());
+  }
+
+  void RecordRefusedWhileAnImageStaysOpen() {
+    TfrmMDIChild* child = OpenPicture(WritePicture("a.bmp", 40, 30));
+    QVERIFY(child);
+    child->SetSaved(false);
+    Main().ShowMakerRequested();
+    channel_.QueueAnswer(IDCANCEL);  // the save question of the picture
+    QTest::mouseClick(Maker().btStart(), Qt::LeftButton);
+    QVERIFY(!Main().Recorder().Recording());
+    QVERIFY(!Maker().btStart()->isChecked());
+    QVERIFY(!Main().RecordingExample());
+    QCOMPARE(channel_.Boxes().back().text, std::string(kCloseImagesFirst));
+    QCOMPARE(Main().ImageWindowCount(), 1);
+  }
+
+  void ClickWithoutMovementIsMoveAndClick() {
+    StartRecording();
+    QTest::mouseClick(Main().findChild<QWidget*>("cbx_LayerOperations"), Qt::LeftButton);
+    QCOMPARE(Describe(List()), std::string("8/2 2/2"));
+    const QPoint at = Main().LayerOperations()->mapToGlobal(
+        Main().LayerOperations()->rect().center());
+    QCOMPARE(EventAt(1).X, at.x() - Main().frameGeometry().left());
+    QCOMPARE(EventAt(1).Y, at.y() - Main().frameGeometry().bottom() - 1);
+    QCOMPARE(EventAt(1).ScaleX, 1);
+    QCOMPARE(EventAt(1).WindowId, -1);
+  }
+
+  void OpenFromTheToolbarRecordsTheMoveAndTheFile() {
+    const QString file = WritePicture("b.bmp", 60, 40);
+    StartRecording();
+    Main().SetPictureDialogHook([file](bool, int&) { return file; });
+    QTest::mouseClick(Button("tbOpen"), Qt::LeftButton);
+    QCOMPARE(Main().ImageWindowCount(), 1);
+    QCOMPARE(Describe(List()), std::string("8/1 kind3"));
+    QCOMPARE(QString::fromStdString(List().Items(1)->Text), file);
+    QVERIFY(Main().Recorder().Recording() && !Main().Recorder().Paused());
+    // Cancelling the dialog records no file.
+    Main().SetPictureDialogHook([](bool, int&) { return QString(); });
+    QTest::mouseClick(Button("tbOpen"), Qt::LeftButton);
+    QCOMPARE(Describe(List()), std::string("8/1 kind3 8/1"));
+  }
+
+  void ADragInAnImageWindowIsRecordedInPicturePixels() {
+    const QString file = WritePicture("c.bmp", 80, 60);
+    StartRecording();
+    TfrmMDIChild* child = OpenPicture(file);
+    QVERIFY(child);
+    QTest::mouseClick(Button("btWhite"), Qt::LeftButton);
+    List().ClearItems();
+    QWidget* view = child->viewport();
+    const QPoint from = child->ImageToClient(QPoint(10, 12));
+    const QPoint to = child->ImageToClient(QPoint(30, 25));
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(view, to);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    QCOMPARE(Describe(List()), std::string("8/4 0/4 8/4 1/4"));
+    QCOMPARE(QPoint(EventAt(0).X, EventAt(0).Y), QPoint(10, 12));
+    QCOMPARE(QPoint(EventAt(3).X, EventAt(3).Y), QPoint(30, 25));
+    QCOMPARE(EventAt(0).ScaleX, 0);
+    QCOMPARE(EventAt(0).WindowId, child->Id());
+    QCOMPARE(child->Document().Regions.Count(), 1);
+    // Save image as and the zoom submenus are off while recording.
+    QVERIFY(!Button("tbSaveAs")->isEnabled());
+  }
+
+  void ThePopupMenuRecordsItsCommandFromTheClickThatOpenedIt() {
+    StartRecording();
+    TfrmMDIChild* child = OpenPicture(WritePicture("d.bmp", 80, 60));
+    QVERIFY(child);
+    List().ClearItems();
+    QMenu* menu = child->ChildMenu();
+    const QPoint at = child->ImageToClient(QPoint(20, 20));
+    QTest::mouseClick(child->viewport(), Qt::RightButton, {}, at);
+    if (!menu->isVisible()) {  // the platform opens context menus on release
+      QContextMenuEvent open(QContextMenuEvent::Mouse, at, child->viewport()->mapToGlobal(at));
+      QApplication::sendEvent(child->viewport(), &open);
+    }
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(!menu->findChild<QMenu*>("mnZoomIn")->menuAction()->isEnabled());
+    QVERIFY(!menu->findChild<QMenu*>("mnZoomOut")->menuAction()->isEnabled());
+    QAction* cancel = menu->findChild<QAction*>("mnCancel");
+    const QPoint item = menu->actionGeometry(cancel).center();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, item);
+    QCOMPARE(Describe(List()), std::string("8/4 6/4 8/5 2/5"));
+    const QPoint clicked = child->viewport()->mapToGlobal(at);
+    const QPoint chosen = menu->mapToGlobal(item);
+    QCOMPARE(QPoint(EventAt(3).X, EventAt(3).Y), chosen - clicked);
+  }
+
+  void MovingAnImageWindowByItsCaption() {
+    StartRecording();
+    TfrmMDIChild* child = OpenPicture(WritePicture("e.bmp", 80, 60));
+    QVERIFY(child);
+    auto* frame = qobject_cast<QMdiSubWindow*>(child->OuterWindow());
+    List().ClearItems();
+    const QPoint caption(frame->width() / 3, child->geometry().top() / 2);
+    QTest::mouseMove(frame, caption);  // the sub-window picks its operation on hover
+    QTest::mousePress(frame, Qt::LeftButton, {}, caption);
+    QTest::mouseMove(frame, caption + QPoint(30, 20));
+    const QPoint end = frame->mapToGlobal(caption + QPoint(30, 20));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, caption + QPoint(30, 20));
+    QCOMPARE(Describe(List()), std::string("8/6 9/1"));
+    QCOMPARE(QPoint(EventAt(0).X, EventAt(0).Y), caption);
+    QCOMPARE(EventAt(1).X, end.x() - Main().frameGeometry().left());
+    QCOMPARE(EventAt(1).Y, end.y() - Main().frameGeometry().top());
+  }
+
+  void TheRecordersOwnButtonsAndSynthesizedInputRecordNothing() {
+    StartRecording();
+    List().ClearItems();
+    QTest::mouseClick(Maker().btStart(), Qt::LeftButton);
+    QCOMPARE(List().Count(), 0);
+    SyntheticPointer pointer;
+    QWidget* combo = Main().LayerOperations();
+    pointer.MoveTo(combo->mapToGlobal(combo->rect().center()));
+    pointer.Click(Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(List().Count(), 0);
+    QTest::mouseClick(Maker().btStop(), Qt::LeftButton);
+    QCOMPARE(List().Count(), 0);
+    QVERIFY(!Main().RecordingExample());
+  }
+};
+
+QTEST_MAIN(ExampleRecorderTest)
+#include "ExampleRecorderTest.moc"
