@@ -66,6 +66,9 @@ TInputArea FrameArea(QMdiSubWindow* sub, QPoint local) {
 
 bool IsPopup(const QWidget* widget) { return widget->window()->windowType() == Qt::Popup; }
 
+// The command of "Open image..." in the command table.
+constexpr const char* kOpenCommand = "mnOpen";
+
 }  // namespace
 
 TExampleRecorder::TExampleRecorder(TfrmMDIParent& main)
@@ -82,6 +85,9 @@ TExampleRecorder::TExampleRecorder(TfrmMDIParent& main)
     if (play_) play_();
   };
   dialog_ = new TMasterDlg(&main_, main_.ShowList(), std::move(callbacks));
+  connect(&main_.Commands(), &TCommandTable::CommandChosen, this, &TExampleRecorder::CommandChosen);
+  connect(&main_.Commands(), &TCommandTable::CommandHighlighted, this,
+          &TExampleRecorder::CommandHighlighted);
   connect(&main_, &TfrmMDIParent::ShowMakerRequested, this, &TExampleRecorder::ShowDialog);
   connect(&main_, &TfrmMDIParent::OpenImageStarting, this, &TExampleRecorder::OpenImageStarting);
   connect(&main_, &TfrmMDIParent::OpenImageFinished, this, &TExampleRecorder::OpenImageFinished);
@@ -113,7 +119,8 @@ bool TExampleRecorder::StartRecording() {
   FillHeaderAndSnapshot();
   session_.Reset();
   menuWalkStart_.reset();
-  lastChoice_ = TChoice::None;
+  lastSource_.reset();
+  lastCommand_.clear();
   recording_ = true;
   paused_ = pausedForOpen_ = false;
   main_.SetRecordingExample(true);
@@ -160,16 +167,23 @@ void TExampleRecorder::OnNotify(int code) {
   RecordInput(input, lastCursor_.value_or(QCursor::pos()), nullptr);
 }
 
-void TExampleRecorder::MenuCommandChosen(const QString& /*name*/, bool fromMenu, bool fromKey) {
-  lastChoice_ = fromMenu ? TChoice::Menu : fromKey ? TChoice::Key : TChoice::Other;
-  if (!fromMenu || !recording_ || paused_) return;
+void TExampleRecorder::CommandChosen(const QString& name, TCommandSource source) {
+  lastCommand_ = name;
+  lastSource_ = source;
+  lastHighlight_.clear();
+  // Buttons are recorded as the clicks they are; keys are not recorded.
+  if (source != TCommandSource::Menu || !recording_ || paused_) return;
   TRecordInput input;
   input.Kind = TInputKind::MenuCommand;
   RecordInput(input, lastCursor_.value_or(QCursor::pos()), nullptr);
 }
 
-void TExampleRecorder::MenuItemHighlighted() {
-  if (!recording_ || paused_ || !QApplication::activePopupWidget()) return;
+// A highlighted item is where the pointer went on its way through the open
+// menus; the item highlighted already is no new place.
+void TExampleRecorder::CommandHighlighted(const QString& name) {
+  if (!recording_ || paused_ || !QApplication::activePopupWidget() || name == lastHighlight_)
+    return;
+  lastHighlight_ = name;
   TRecordInput input;
   input.Kind = TInputKind::MenuHighlight;
   RecordInput(input, lastCursor_.value_or(QCursor::pos()), nullptr);
@@ -180,11 +194,14 @@ void TExampleRecorder::MenuItemHighlighted() {
 // open the dialog again.
 void TExampleRecorder::OpenImageStarting() {
   if (!recording_ || paused_) return;
-  if (lastChoice_ == TChoice::Menu && menuWalkStart_)
+  const std::optional<TCommandSource> source =
+      lastCommand_ == kOpenCommand ? lastSource_ : std::nullopt;
+  if (source == TCommandSource::Menu && menuWalkStart_)
     session_.DropFrom(*menuWalkStart_);
-  else if (lastChoice_ != TChoice::Key)
+  else if (source != TCommandSource::Key)  // a key press was never recorded
     session_.DropChoosingClick();
-  lastChoice_ = TChoice::None;
+  lastSource_.reset();
+  lastCommand_.clear();
   menuWalkStart_.reset();
   paused_ = pausedForOpen_ = true;
   dialog_->UpdateState();
@@ -231,7 +248,9 @@ void TExampleRecorder::RecordMouse(QWidget* widget, QMouseEvent* event) {
   const std::optional<TRecordInput> input = InputOf(widget, event);
   if (!input) return;
   if (input->Kind == TInputKind::Press) {
-    lastChoice_ = TChoice::None;
+    lastSource_.reset();
+    lastCommand_.clear();
+    lastHighlight_.clear();
     const bool opensMenu = qobject_cast<QMenuBar*>(widget) && !QApplication::activePopupWidget();
     if (opensMenu)
       menuWalkStart_ = main_.ShowList().Count();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/CommandTable.h"
 #include "examples/ExampleRecording.h"
 
 class QMouseEvent;
@@ -41,8 +42,8 @@ class TExampleRecorder : public QObject {
   // The popup-command notification of an image window.
   void OnNotify(int code);
   // What the main window's command table reports.
-  void MenuCommandChosen(const QString& name, bool fromMenu, bool fromKey);
-  void MenuItemHighlighted();
+  void CommandChosen(const QString& name, TCommandSource source);
+  void CommandHighlighted(const QString& name);
   // "Open image...": the click that chose it is dropped before the open
   // dialog, and the file chosen is recorded instead of the dialog's clicks.
   void OpenImageStarting();
@@ -78,9 +79,11 @@ class TExampleRecorder : public QObject {
   bool recording_ = false;
   bool paused_ = false;
   bool pausedForOpen_ = false;
-  // How the last command of the main window was chosen.
-  enum class TChoice { None, Menu, Key, Other };
-  TChoice lastChoice_ = TChoice::None;
+  // The last command chosen since the user's last press, and how.
+  QString lastCommand_;
+  std::optional<TCommandSource> lastSource_;
+  // The menu item highlighted last, unless the user did anything since.
+  QString lastHighlight_;
   // Where the walk through the menus that is in progress began.
   std::optional<int> menuWalkStart_;
   // Where the user's pointer was last seen: menu commands happen there.

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/CommandTable.h"
 #include "app/ExampleRecorder.h"
 #include "app/HelpViewer.h"
 #include "app/MessageBoxChannel.h"
@@ -59,6 +60,7 @@ void TfrmMDIParent::FormCreate() {
     screenDpiY_ = qRound(screen->logicalDotsPerInchY());
   }
   SetUserChannel(messages_.get());
+  commands_ = new TCommandTable(this);
 
   MDIClient_ = new QMdiArea;
   MDIClient_->setObjectName("MDIClient");

@@ -47,6 +47,7 @@ class TCollectionPanel;
 class TMainProgressSink;
 class TExampleRecorder;
 struct TGeometryOutcome;
+class TCommandTable;
 
 inline constexpr const char* kProgramCaption = "Velmora 3.72";
 
@@ -61,6 +62,9 @@ class TfrmMDIParent : public QMainWindow {
   QMdiSubWindow* ActiveImageWindow() const;
   TfrmMDIChild* ActiveChild() const;
   int ImageWindowCount() const;
+
+  // The commands of the menus, toolbar and buttons; a choice is observed here.
+  TCommandTable& Commands() { return *commands_; }
 
   TToolMode ToolMode() const { return toolMode_; }
   // Image windows read the current tool through this reference.
@@ -321,6 +325,7 @@ class TfrmMDIParent : public QMainWindow {
   TUpDownArrows* ud_FilterPasses_ = nullptr;
   QCheckBox* cbx_CreateNewImage_ = nullptr;
 
+  TCommandTable* commands_ = nullptr;
   std::unique_ptr<TProgressForm> progress_;
   TColCorParam* colCorParam_ = nullptr;
   TCollectionPanel* palette_ = nullptr;

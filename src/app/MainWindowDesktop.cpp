@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <utility>
 
+#include "app/CommandTable.h"
 #include "app/MainWindow.h"
 #include "windows/MDIChild.h"
 
@@ -54,9 +55,10 @@ QAction* FindAction(QWidget* owner, const char* name) {
 
 // A new item with its keys placed in `menu` right after `after` (or last).
 QAction* InsertMenuItem(QMenu* menu, QAction* after, const char* name, const QString& caption,
-                        QList<QKeySequence> keys) {
+                        QList<QKeySequence> keys, TCommandTable* observer) {
   auto* action = new QAction(caption, menu);
   action->setObjectName(name);
+  if (observer) observer->Observe(action, name);
   action->setShortcuts(keys);
   const QList<QAction*> items = menu->actions();
   const qsizetype at = items.indexOf(after);
@@ -124,7 +126,7 @@ void TfrmMDIParent::CreateDesktopCommands() {
   if (QAction* saveAs = FindAction(this, "mnSaveAs")) {
     auto* file = qobject_cast<QMenu*>(saveAs->parent());
     mnCloseImage_ = InsertMenuItem(file, saveAs, "mnCloseImage", "&Close image",
-                                   StandardKeys(QKeySequence::Close, "Ctrl+W"));
+                                   StandardKeys(QKeySequence::Close, "Ctrl+W"), commands_);
     connect(mnCloseImage_, &QAction::triggered, this, &TfrmMDIParent::mnCloseImageClick);
     // An image window's own frame menu closes it with the same key; two
     // owners of one key would leave it doing nothing.
@@ -133,20 +135,22 @@ void TfrmMDIParent::CreateDesktopCommands() {
     });
   }
   QAction* adjust = FindAction(this, "mnAdustWindowSize");
-  QAction* separator = InsertMenuItem(menuWindow_, adjust, "mnZoomSeparator", {}, {});
+  QAction* separator = InsertMenuItem(menuWindow_, adjust, "mnZoomSeparator", {}, {}, nullptr);
   separator->setSeparator(true);
   // Ctrl+= is where most keyboards have Ctrl++ without Shift.
   mnZoomIn_ = InsertMenuItem(menuWindow_, separator, "mnZoomIn", "Zoom &In",
                              StandardKeys(QKeySequence::ZoomIn, "Ctrl++")
-                                 << QKeySequence(Qt::CTRL | Qt::Key_Equal));
+                                 << QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                             commands_);
   mnZoomOut_ = InsertMenuItem(menuWindow_, mnZoomIn_, "mnZoomOut", "Zoom &Out",
-                              StandardKeys(QKeySequence::ZoomOut, "Ctrl+-"));
+                              StandardKeys(QKeySequence::ZoomOut, "Ctrl+-"), commands_);
   mnZoom1to1_ = InsertMenuItem(menuWindow_, mnZoomOut_, "mnZoom1to1", "Image scale &1:1",
-                               {QKeySequence(Qt::CTRL | Qt::Key_1)});
+                               {QKeySequence(Qt::CTRL | Qt::Key_1)}, commands_);
   connect(mnZoomIn_, &QAction::triggered, this, [this] { ZoomActiveWindow(true); });
   connect(mnZoomOut_, &QAction::triggered, this, [this] { ZoomActiveWindow(false); });
   connect(mnZoom1to1_, &QAction::triggered, this, &TfrmMDIParent::tbZoom1to1Click);
   ConnectLayerOperationsHelp();
+  commands_->ObserveHighlighting(menuBar());
 }
 
 void TfrmMDIParent::mnCloseImageClick() {

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/CommandTable.h"
 #include "app/MainWindow.h"
 #include "app/ToolIcons.h"
 #include "collections/CollectionPanel.h"
@@ -24,9 +25,12 @@
 namespace velmora {
 namespace {
 
+TCommandTable* observer = nullptr;  // set while the menus are built
+
 QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption) {
   QAction* action = menu->addAction(caption);
   action->setObjectName(name);
+  observer->Observe(action, name);
   return action;
 }
 
@@ -37,11 +41,25 @@ QMenu* AddMenu(QMenuBar* bar, const char* name, const QString& caption) {
   return menu;
 }
 
+// A toolbar button that runs a menu item's command chooses that command.
+QString CommandOfToolButton(const char* button) {
+  static const char* const kShared[][2] = {
+      {"tbOpen", "mnOpen"},         {"tbSaveAs", "mnSaveAs"},
+      {"tbPrint", "mnPrintImage"},  {"tbPrintAll", "mnPrintAllImages"},
+      {"tbZoom1to1", "mnZoom1to1"}, {"tbAdjustWindowSize", "mnAdustWindowSize"},
+      {"btTile", "mnTile"},         {"bt_CloseAll", "mnCloseAll"},
+  };
+  for (const auto& [from, to] : kShared)
+    if (qstrcmp(from, button) == 0) return to;
+  return button;
+}
+
 }  // namespace
 
 void TfrmMDIParent::CreateMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("MainMenu");
+  observer = commands_;
 
   QMenu* file = AddMenu(bar, "mmnFile", "&File");
   connect(AddMenuItem(file, "mnOpen", "&Open image..."), &QAction::triggered, this,
@@ -72,6 +90,7 @@ void TfrmMDIParent::CreateMenus() {
           &TfrmMDIParent::mnResolutionClick);
   QMenu* rotate = menuImage_->addMenu("R&otate (CW)");
   rotate->setObjectName("mnRotate");
+  rotate->menuAction()->setObjectName("mnRotate");
   connect(AddMenuItem(rotate, "mnRotate90", QString::fromUtf8("&90\u00B0")), &QAction::triggered,
           this, &TfrmMDIParent::mnRotate90Click);
   connect(AddMenuItem(rotate, "mnRotate180", QString::fromUtf8("&180\u00B0")),
@@ -146,6 +165,7 @@ void TfrmMDIParent::CreateMenus() {
   help->addSeparator();
   connect(AddMenuItem(help, "mnAbout", "&About..."), &QAction::triggered, this,
           &TfrmMDIParent::mnAboutClick);
+  observer = nullptr;
 }
 
 QWidget* TfrmMDIParent::InformationButton() const { return tbInformation_; }
@@ -177,6 +197,7 @@ void TfrmMDIParent::CreateToolBar() {
     button->setIcon(ToolIcon(icon));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->addWidget(button);
+    commands_->Observe(button, CommandOfToolButton(name), TCommandSource::ToolBar);
     return button;
   };
 
@@ -237,6 +258,7 @@ QToolButton* TfrmMDIParent::AddReferenceButton(const char* name, const QString& 
   button->setCheckable(true);
   button->setMinimumWidth(28);
   referenceGroup_->addButton(button);
+  commands_->Observe(button, name, TCommandSource::Button);
   return button;
 }
 
@@ -294,6 +316,7 @@ void TfrmMDIParent::CreateLowerPanel() {
   btStart_ = new QPushButton("Start");
   btStart_->setObjectName("btStart");
   btStart_->setToolTip("Start processing");
+  commands_->Observe(btStart_, "btStart", TCommandSource::Button);
   connect(btStart_, &QPushButton::clicked, this, &TfrmMDIParent::btStartClick);
 
   CreateSettingControls(row);

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -80,6 +81,23 @@ class ExampleRecorderTest : public QObject {
 
   const TShowEvent& EventAt(int i) { return List().Items(i)->Event; }
 
+  // Opens menu `name` of the menu bar with a click on its title and chooses
+  // `item` from it, the pointer passing over the item first.
+  void ChooseFromMenu(const char* name, const char* item) {
+    QMenuBar* bar = Main().menuBar();
+    auto* menu = Main().findChild<QMenu*>(name);
+    QVERIFY(menu);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    QAction* action = menu->findChild<QAction*>(item);
+    QVERIFY(action);
+    const QPoint at = menu->actionGeometry(action).center();
+    QTest::mouseMove(menu, at - QPoint(0, 2));
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    QTRY_VERIFY(!menu->isVisible());
+  }
+
  private slots:
   void init() { QVERIFY(app_.Open(&channel_)); }
   void cleanup() { app_.Close(); }
@@ -148,6 +166,45 @@ class ExampleRecorderTest : public QObject {
     Main().SetPictureDialogHook([](bool, int&) { return QString(); });
     QTest::mouseClick(Button("tbOpen"), Qt::LeftButton);
     QCOMPARE(Describe(List()), std::string("8/1 kind3 8/1"));
+  }
+
+  void AMenuWalkIsAClickOnTheTitleMovesOverTheItemsAndTheCommand() {
+    StartRecording();
+    OpenPicture(WritePicture("m.bmp", 40, 30));
+    List().ClearItems();
+    ChooseFromMenu("mmnWindow", "mnCascade");
+    const std::string walk = Describe(List());
+    QVERIFY2(walk.rfind("8/1 2/1 8/1", 0) == 0, walk.c_str());
+    QVERIFY2(walk.size() > 12 && walk.substr(walk.size() - 12) == " 8/1 8/1 2/1", walk.c_str());
+    QVERIFY2(walk.find("0/") == std::string::npos, walk.c_str());
+    const QMenu* window = Main().findChild<QMenu*>("mmnWindow");
+    const QPoint item = window->actionGeometry(window->findChild<QAction*>("mnCascade")).center();
+    const TShowEvent& click = EventAt(List().Count() - 1);
+    QCOMPARE(QPoint(click.X, click.Y),
+             window->mapToGlobal(item) - Main().frameGeometry().topLeft());
+  }
+
+  void OpenFromTheMenuDropsTheWholeWalk() {
+    const QString file = WritePicture("f.bmp", 30, 20);
+    StartRecording();
+    QTest::mouseClick(Main().findChild<QWidget*>("cbx_LayerOperations"), Qt::LeftButton);
+    Main().LayerOperations()->hidePopup();
+    Main().SetPictureDialogHook([file](bool, int&) { return file; });
+    ChooseFromMenu("mmnFile", "mnOpen");
+    QCOMPARE(Main().ImageWindowCount(), 1);
+    QCOMPARE(Describe(List()), std::string("8/2 2/2 kind3"));
+  }
+
+  void OpenByKeyDropsNothing() {
+    const QString file = WritePicture("g.bmp", 30, 20);
+    StartRecording();
+    QTest::mouseClick(Button("btWhite"), Qt::LeftButton);
+    Main().SetPictureDialogHook([file](bool, int&) { return file; });
+    Main().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Main()));
+    QTest::keyClick(&Main(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(Main().ImageWindowCount(), 1);
+    QCOMPARE(Describe(List()), std::string("8/2 2/2 kind3"));
   }
 
   void ADragInAnImageWindowIsRecordedInPicturePixels() {
