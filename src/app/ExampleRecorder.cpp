@@ -14,6 +14,7 @@
 #include <QStyleOptionTitleBar>
 #include <sstream>
 
+#include "app/ExamplePlayer.h"
 #include "app/ExampleScreen.h"
 #include "app/MainWindow.h"
 #include "collections/CollectionPanel.h"
@@ -81,13 +82,13 @@ TExampleRecorder::TExampleRecorder(TfrmMDIParent& main)
   callbacks.VisibilityChanged = [this](bool visible) {
     main_.SetNoteUser(TfrmMDIParent::nuRecorder, visible);
   };
-  callbacks.Play = [this] {
-    if (play_) play_();
-  };
+  callbacks.Play = [this] { main_.Player().StartPlayback(false); };
   dialog_ = new TMasterDlg(&main_, main_.ShowList(), std::move(callbacks));
   connect(&main_.Commands(), &TCommandTable::CommandChosen, this, &TExampleRecorder::CommandChosen);
   connect(&main_.Commands(), &TCommandTable::CommandHighlighted, this,
           &TExampleRecorder::CommandHighlighted);
+  connect(&main_.Player(), &TExamplePlayer::PlaybackFinished, this,
+          &TExampleRecorder::PlaybackEnded);
   connect(&main_, &TfrmMDIParent::ShowMakerRequested, this, &TExampleRecorder::ShowDialog);
   connect(&main_, &TfrmMDIParent::OpenImageStarting, this, &TExampleRecorder::OpenImageStarting);
   connect(&main_, &TfrmMDIParent::OpenImageFinished, this, &TExampleRecorder::OpenImageFinished);

@@ -33,7 +33,7 @@ class TExampleRecorder : public QObject {
   // "Make Example...": shows the dialog, if hidden, at the lower right of
   // the main window.
   void ShowDialog();
-  // Commands are recorded only while this is set (not while paused).
+  // Commands are recorded while this is set and recording is not paused.
   bool Recording() const { return recording_; }
   bool Paused() const { return paused_; }
   // Ends a recording in progress (the program closes).
@@ -49,9 +49,7 @@ class TExampleRecorder : public QObject {
   void OpenImageStarting();
   void OpenImageFinished(const QString& fileName);
 
-  // Play of the dialog; until the player is wired nothing plays.
-  void SetPlay(std::function<void()> play) { play_ = std::move(play); }
-  // Playback of the recorded example ended.
+  // Playback of the example ended: the dialog shows again if it hid to play.
   void PlaybackEnded();
 
  protected:
@@ -75,7 +73,6 @@ class TExampleRecorder : public QObject {
   TfrmMDIParent& main_;
   TMasterDlg* dialog_ = nullptr;
   TExampleRecording session_;
-  std::function<void()> play_;
   bool recording_ = false;
   bool paused_ = false;
   bool pausedForOpen_ = false;

@@ -12,6 +12,7 @@
 
 #include "app/CommandTable.h"
 #include "app/ExampleRecorder.h"
+#include "app/ExamplePlayer.h"
 #include "app/HelpViewer.h"
 #include "app/MessageBoxChannel.h"
 #include "app/Messages.h"
@@ -44,6 +45,7 @@ TfrmMDIParent::TfrmMDIParent(QWidget* parent)
 }
 
 TfrmMDIParent::~TfrmMDIParent() {
+  player_.reset();
   qApp->removeEventFilter(this);
   UnsubscribeSettingChanges(settingsSubscription_);
   SetConfigurationHooks({});
@@ -84,7 +86,9 @@ void TfrmMDIParent::FormCreate() {
   // Not a child of the frame: disabling the frame must not take Cancel along.
   progress_ = std::make_unique<TProgressForm>();
   showList_ = std::make_unique<TShowList>();
-  recorder_ = new TExampleRecorder(*this);
+  player_ = std::make_unique<TExamplePlayer>(*this);
+  recorder_ = new TExampleRecorder(*this);  // plays through the player
+  lbShowNote_->clear();
   progress_->SetBusyHandler([this](bool busy) { busy_ = busy; });
   progress_->SetOwnerWindows({colCorParam_});
   SetBackgroundQuestion(BackgroundDialogQuestion(this));
@@ -129,6 +133,8 @@ void TfrmMDIParent::CaptureWindowPlacement(TProgramConfiguration& config) {
 // Every image window is asked first, as closing it alone would ask; one
 // refusal keeps the program, every window and all settings as they are.
 void TfrmMDIParent::closeEvent(QCloseEvent* event) {
+  // The close questions need the user's hands: playback ends first.
+  player_->StopPlayback();
   if (!closed_ && !FormCloseQuery()) {
     event->ignore();
     return;

@@ -46,6 +46,7 @@ class TColCorParam;
 class TCollectionPanel;
 class TMainProgressSink;
 class TExampleRecorder;
+class TExamplePlayer;
 struct TGeometryOutcome;
 class TCommandTable;
 
@@ -70,6 +71,11 @@ class TfrmMDIParent : public QMainWindow {
   // Image windows read the current tool through this reference.
   const TToolMode& ToolModeRef() const { return toolMode_; }
   void SetToolMode(TToolMode mode);
+
+  // The settings record into the controls, as at start-up: the
+  // operation's handler runs even for the operation already shown, which
+  // also brings the tool mode back to its start.
+  void ApplyConfiguration();
 
   // Enables the commands that fit the set of image windows.
   void UpdateEnabling();
@@ -107,6 +113,8 @@ class TfrmMDIParent : public QMainWindow {
   TShowList& ShowList() { return *showList_; }
   // Recording or paused: commands that must not be recorded are disabled.
   bool RecordingExample() const { return recordingExample_; }
+  // The example player (one, created at start).
+  TExamplePlayer& Player() { return *player_; }
   void SetRecordingExample(bool on);
   // The example recorder with its "Show Maker" dialog.
   TExampleRecorder& Recorder() { return *recorder_; }
@@ -222,7 +230,6 @@ class TfrmMDIParent : public QMainWindow {
   void CreateSettingControls(QHBoxLayout* row);
   void BindIntegerEdit(QLineEdit* edit, TUpDownArrows* upDown, std::function<void(int)> store,
                        std::function<int()> stored);
-  void ApplyConfiguration();
   // Shows the settings record in the setting controls; told of every change
   // made by code.
   void ShowSettings();
@@ -348,6 +355,7 @@ class TfrmMDIParent : public QMainWindow {
   bool recordingExample_ = false;
   std::unique_ptr<TShowList> showList_;
   TExampleRecorder* recorder_ = nullptr;
+  std::unique_ptr<TExamplePlayer> player_;
   std::unique_ptr<MessageBoxChannel> messages_;
   HelpViewer* help_ = nullptr;
 };
