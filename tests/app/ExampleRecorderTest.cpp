@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include "examples/ShowList.h"
 #include "examples/ui/MasterDlg.h"
 #include "imaging/Bmp.h"
+#include "panorama/Panorama.h"
 #include "platform/ui/SyntheticPointer.h"
 #include "windows/MDIChild.h"
 
@@ -44,6 +46,19 @@ std::string Describe(const TShowList& list) {
       out += "kind" + std::to_string(c.Kind);
   }
   return out;
+}
+
+// Works the next modal dialog once it is up.
+void WhenModal(std::function<void(QWidget*)> work) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, work] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    work(modal);
+  });
+  timer->start(10);
 }
 
 }  // namespace
@@ -270,6 +285,46 @@ class ExampleRecorderTest : public QObject {
     QCOMPARE(QPoint(EventAt(0).X, EventAt(0).Y), caption);
     QCOMPARE(EventAt(1).X, end.x() - Main().frameGeometry().left());
     QCOMPARE(EventAt(1).Y, end.y() - Main().frameGeometry().top());
+  }
+
+  void ClicksInADialogAreMeasuredFromTheDialog() {
+    StartRecording();
+    QVERIFY(OpenPicture(WritePicture("h.bmp", 40, 30)));
+    List().ClearItems();
+    QPoint ok;
+    QPoint dialogCorner;
+    WhenModal([&](QWidget* box) {
+      auto* button = box->findChild<QPushButton*>();
+      QVERIFY(button);
+      ok = button->mapToGlobal(button->rect().center());
+      dialogCorner = box->frameGeometry().topLeft();
+      QTest::mouseClick(button, Qt::LeftButton);
+    });
+    QTest::mouseClick(Button("tbInformation"), Qt::LeftButton);
+    QCOMPARE(Describe(List()), std::string("8/1 2/1 8/3 2/3"));
+    QCOMPARE(QPoint(EventAt(3).X, EventAt(3).Y), ok - dialogCorner);
+    QCOMPARE(EventAt(3).ScaleX, 1);
+  }
+
+  void ThePanoramaDialogMeasuresItsOwnPoints() {
+    StartRecording();
+    QVERIFY(OpenPicture(WritePicture("p1.bmp", 60, 40)));
+    QVERIFY(OpenPicture(WritePicture("p2.bmp", 60, 40)));
+    QPoint stored;
+    WhenModal([&](QWidget* modal) {
+      auto* panorama = qobject_cast<TPanoramaForm*>(modal);
+      QVERIFY(panorama);
+      List().ClearItems();
+      QWidget* view = panorama->ListView()->viewport();
+      const QPoint inList(5, 6);
+      stored = view->mapTo(panorama->ListView(), inList);  // the list view's client point
+      QTest::mouseClick(view, Qt::LeftButton, {}, inList);
+      panorama->reject();
+    });
+    Main().findChild<QAction*>("mnPanorama")->trigger();
+    QCOMPARE(Describe(List()), std::string("8/8 2/8"));
+    QCOMPARE(EventAt(1).AnchorData[0], 5);  // on the list view
+    QCOMPARE(QPoint(EventAt(1).X, EventAt(1).Y), stored);
   }
 
   void TheRecordersOwnButtonsAndSynthesizedInputRecordNothing() {
