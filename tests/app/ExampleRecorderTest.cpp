@@ -287,6 +287,33 @@ class ExampleRecorderTest : public QObject {
     QCOMPARE(EventAt(1).Y, end.y() - Main().frameGeometry().top());
   }
 
+  void TheCloseButtonOfAnImageWindowIsMeasuredFromItsRightEdge() {
+    StartRecording();
+    TfrmMDIChild* child = OpenPicture(WritePicture("k.bmp", 80, 60));
+    QVERIFY(child);
+    auto* frame = qobject_cast<QMdiSubWindow*>(child->OuterWindow());
+    List().ClearItems();
+    QStyleOptionTitleBar option;
+    option.initFrom(frame);
+    option.titleBarFlags = frame->windowFlags();
+    option.titleBarState = static_cast<int>(frame->windowState());
+    const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
+    option.rect = QRect(border, border, frame->width() - 2 * border, height - border);
+    const QPoint close = frame->style()
+                             ->subControlRect(QStyle::CC_TitleBar, &option,
+                                              QStyle::SC_TitleBarCloseButton, frame)
+                             .center();
+    const QPoint global = frame->mapToGlobal(close);
+    const QRect bounds(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+    QTest::mouseMove(frame, close);
+    QTest::mouseClick(frame, Qt::LeftButton, {}, close);
+    QCOMPARE(Describe(List()), std::string("8/7 2/7"));
+    QCOMPARE(EventAt(1).X, global.x() - (bounds.left() + bounds.width()));
+    QCOMPARE(EventAt(1).Y, global.y() - bounds.top());
+    QTRY_COMPARE(Main().ImageWindowCount(), 0);
+  }
+
   void ClicksInADialogAreMeasuredFromTheDialog() {
     StartRecording();
     QVERIFY(OpenPicture(WritePicture("h.bmp", 40, 30)));

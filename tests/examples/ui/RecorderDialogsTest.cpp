@@ -11,6 +11,7 @@
 
 #include "ScriptedUserChannel.h"
 #include "TempDir.h"
+#include "control/ui/HelpHook.h"
 #include "examples/ShowList.h"
 #include "examples/ui/Commentary.h"
 #include "examples/ui/DelayForm.h"
@@ -280,6 +281,16 @@ class RecorderDialogsTest : public QObject {
     });
     h.dialog->btTitleClick();
     QVERIFY(h.dialog->btSaveShow()->isEnabled());
+  }
+
+  void HelpOpensTopicEleven() {
+    Host h;
+    h.dialog->show();
+    int context = 0;
+    const THelpHandler previous = SetHelpHandler([&](int c) { context = c; });
+    QTest::mouseClick(h.dialog->btHelp(), Qt::LeftButton);
+    SetHelpHandler(previous);
+    QCOMPARE(context, 11);
   }
 
   void PlayHidesUntilPlaybackEnds() {
