@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <algorithm>
 #include <sstream>
 
 #include "app/ExamplePlayer.h"
@@ -95,7 +96,10 @@ TExampleRecorder::TExampleRecorder(TfrmMDIParent& main)
   qApp->installEventFilter(this);
 }
 
-TExampleRecorder::~TExampleRecorder() { qApp->removeEventFilter(this); }
+TExampleRecorder::~TExampleRecorder() {
+  qApp->removeEventFilter(this);
+  delete dialog_;
+}
 
 void TExampleRecorder::ShowDialog() {
   if (dialog_->isVisible()) return;
@@ -252,11 +256,11 @@ void TExampleRecorder::RecordMouse(QWidget* widget, QMouseEvent* event) {
     lastSource_.reset();
     lastCommand_.clear();
     lastHighlight_.clear();
-    const bool opensMenu = qobject_cast<QMenuBar*>(widget) && !QApplication::activePopupWidget();
-    if (opensMenu)
-      menuWalkStart_ = main_.ShowList().Count();
-    else
+    // A walk through the menus begins with the press that opens one.
+    if (!qobject_cast<QMenuBar*>(widget))
       menuWalkStart_.reset();
+    else if (!menuWalkStart_ || !QApplication::activePopupWidget())
+      menuWalkStart_ = main_.ShowList().Count();
   }
   RecordInput(*input, event->globalPosition().toPoint(), widget);
 }
@@ -296,6 +300,7 @@ QWidget* TExampleRecorder::FormOf(QWidget* target) const {
 
 void TExampleRecorder::RecordInput(TRecordInput input, QPoint cursor, QWidget* target) {
   input = session_.Interpret(input);
+  if (!session_.Records(input)) return;
   QWidget* form = FormOf(target);
   const TShowAnchor anchor = DecideAnchor(input, SituationOf(form, target, cursor));
   if (session_.Append(input, PlaceOf(anchor, cursor, form, target)) > 0 ||

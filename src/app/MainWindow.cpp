@@ -45,6 +45,9 @@ TfrmMDIParent::TfrmMDIParent(QWidget* parent)
 }
 
 TfrmMDIParent::~TfrmMDIParent() {
+  // The recorder's dialog works on the example list: both go while it lives.
+  delete recorder_;
+  recorder_ = nullptr;
   player_.reset();
   qApp->removeEventFilter(this);
   UnsubscribeSettingChanges(settingsSubscription_);

@@ -83,6 +83,13 @@ void TExampleRecording::AddAt(const TShowEvent& at, TShowAction action) {
   list_.AddEvent(event);
 }
 
+bool TExampleRecording::Records(const TRecordInput& input) const {
+  if (input.Kind == TInputKind::WindowMoved) return captionDrag_;
+  if (input.Kind != TInputKind::Move) return true;
+  const TShowCommand* last = Last();
+  return !input.LeftHeld && last && last->Kind == sckEvent && last->Event.Action == acLeftDown;
+}
+
 int TExampleRecording::Append(const TRecordInput& input, const TShowEvent& at) {
   const TInputButton b = input.Button;
   switch (input.Kind) {
@@ -104,15 +111,12 @@ int TExampleRecording::Append(const TRecordInput& input, const TShowEvent& at) {
       return Release(input, at);
     case TInputKind::DoubleClick:
       return DoubleClick(input, at);
-    case TInputKind::Move: {
-      const TShowCommand* last = Last();
-      if (input.LeftHeld || !last || last->Kind != sckEvent || last->Event.Action != acLeftDown)
-        return 0;
+    case TInputKind::Move:
+      if (!Records(input)) return 0;
       openPress_[0].reset();
       AddAt(at, acMoveTo);
       AddAt(at, acLeftUp);
       return 2;
-    }
     case TInputKind::WindowMoved:
       if (!captionDrag_) return 0;
       captionDrag_ = false;

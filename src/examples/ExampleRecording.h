@@ -77,6 +77,9 @@ class TExampleRecording {
 
   // A left release that ends a caption drag becomes the window's move.
   TRecordInput Interpret(TRecordInput input) const;
+  // False for an input that appends nothing whatever its position (most
+  // moves), so that its position need not be measured.
+  bool Records(const TRecordInput& input) const;
   // Appends what `input` means at the position `at` (anchor, X, Y, window,
   // scale flags and anchor data filled); returns the number appended.
   int Append(const TRecordInput& input, const TShowEvent& at);

@@ -145,6 +145,19 @@ TEST(ExampleRecording, CaptionDragTurnsTheLeftReleaseIntoAWindowMove) {
   EXPECT_EQ(recording.Interpret(In(K::Release, B::Right)).Kind, K::Release);
 }
 
+TEST(ExampleRecording, OnlyAMoveAfterALostReleaseIsWorthMeasuring) {
+  TShowList list;
+  TExampleRecording recording(list);
+  EXPECT_FALSE(recording.Records(Released(In(K::Move))));
+  EXPECT_FALSE(recording.Records(In(K::WindowMoved)));
+  EXPECT_TRUE(recording.Records(In(K::Release)));
+  recording.Append(In(K::Press), At(1, 1));
+  EXPECT_TRUE(recording.Records(Released(In(K::Move))));
+  TRecordInput held = In(K::Move);
+  held.LeftHeld = true;
+  EXPECT_FALSE(recording.Records(held));
+}
+
 TEST(ExampleRecording, AppendedEventsCarryThePlaceOfTheInput) {
   TShowList list;
   TExampleRecording recording(list);
