@@ -50,6 +50,9 @@ TfrmMDIParent::~TfrmMDIParent() {
   recorder_ = nullptr;
   player_.reset();
   qApp->removeEventFilter(this);
+  // The command table, the first child, goes first: what the other children
+  // do while they are deleted must not reach it.
+  created_ = false;
   UnsubscribeSettingChanges(settingsSubscription_);
   SetConfigurationHooks({});
   if (&CurrentUserChannel() == messages_.get()) SetUserChannel(nullptr);
@@ -65,13 +68,12 @@ void TfrmMDIParent::FormCreate() {
     screenDpiY_ = qRound(screen->logicalDotsPerInchY());
   }
   SetUserChannel(messages_.get());
-  commands_ = new TCommandTable(this);
 
   MDIClient_ = new QMdiArea;
   MDIClient_->setObjectName("MDIClient");
   MDIClient_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   MDIClient_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  CreateMenus();
+  CreateCommands();
   CreateToolBar();
   CreateLowerPanel();
   CreateStatusBar();

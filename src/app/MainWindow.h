@@ -49,6 +49,7 @@ class TExampleRecorder;
 class TExamplePlayer;
 struct TGeometryOutcome;
 class TCommandTable;
+struct TCommandState;
 
 inline constexpr const char* kProgramCaption = "Velmora 3.72";
 
@@ -77,8 +78,10 @@ class TfrmMDIParent : public QMainWindow {
   // also brings the tool mode back to its start.
   void ApplyConfiguration();
 
-  // Enables the commands that fit the set of image windows.
+  // Enables the commands by the rules of the command table.
   void UpdateEnabling();
+  // What the enabling rules look at, as it is now.
+  TCommandState CommandState() const;
   bool Created() const { return created_; }
   bool Busy() const { return busy_; }
   void SetBusy(bool busy) { busy_ = busy; }
@@ -223,7 +226,15 @@ class TfrmMDIParent : public QMainWindow {
   // The close question of every image window; false when one refused.
   bool FormCloseQuery();
   void FormClose();
-  void CreateMenus();
+  // The command table: its rows, then the menus and the toolbar it builds.
+  void CreateCommands();
+  void AddFileCommands();
+  void AddImageCommands();
+  void AddWindowCommands();
+  void AddToolCommands();
+  void AddPanelCommands();
+  void AddExampleCommands();
+  void AddHelpCommands();
   void CreateToolBar();
   void CreateLowerPanel();
   void CreateStatusBar();
@@ -242,8 +253,8 @@ class TfrmMDIParent : public QMainWindow {
   void FixLowerPanelWidth();
   void ApplyWindowPlacement();
   void CaptureWindowPlacement(TProgramConfiguration& config);
-  QToolButton* AddReferenceButton(const char* name, const QString& caption,
-                                  const QString& hint);
+  QToolButton* ReferenceButton(const char* name);
+  QToolButton* ToolBarButton(const char* name) const;
   void ReleaseToolButtons();
   QToolButton* ButtonOf(TToolMode mode) const;
   void ReleaseReferenceButtons();
@@ -260,57 +271,35 @@ class TfrmMDIParent : public QMainWindow {
   TFileProgress FileProgress();
   QString AskPictureFileName(bool save, int& filterIndex);
   bool AskJpegQuality(int& quality);
-  // The desktop's usual keys on the commands, and the menu items that carry
-  // the keys of commands that have only a button.
+  // Drops, and the keys that must not be taken from the commands.
   void CreateDesktopCommands();
   void ConnectLayerOperationsHelp();
   void OpenPendingFiles();
   void mnCloseImageClick();
   void ZoomActiveWindow(bool in);
 
-  // Components, named as in the form.
+  // Components, named as in the form; the command table makes the menu
+  // items and buttons that run commands.
   QMdiArea* MDIClient_ = nullptr;
   QStatusBar* StatusBar_ = nullptr;
   QLabel* statusPixel_ = nullptr;
   QLabel* statusHint_ = nullptr;
   QLabel* statusZoom_ = nullptr;
   QActionGroup* windowList_ = nullptr;
-  QMenu* menuImage_ = nullptr;
   QMenu* menuWindow_ = nullptr;
-  QAction* mnSaveAs_ = nullptr;
-  QAction* mnPrintImage_ = nullptr;
-  QAction* mnPrintAllImages_ = nullptr;
-  QAction* mnShowPlayer_ = nullptr;
-  QAction* mnShowMaker_ = nullptr;
-  QAction* mnOurDealers_ = nullptr;
-  QAction* mnCloseImage_ = nullptr;
-  QAction* mnZoomIn_ = nullptr;
-  QAction* mnZoomOut_ = nullptr;
-  QAction* mnZoom1to1_ = nullptr;
   QButtonGroup* toolGroup_ = nullptr;
   QButtonGroup* referenceGroup_ = nullptr;
-  QToolButton* tbOpen_ = nullptr;
-  QToolButton* tbSaveAs_ = nullptr;
-  QToolButton* tbPrint_ = nullptr;
-  QToolButton* tbPrintAll_ = nullptr;
   QToolButton* tbZoomIn_ = nullptr;
   QToolButton* tbZoomOut_ = nullptr;
-  QToolButton* tbZoom1to1_ = nullptr;
-  QToolButton* tbAdjustWindowSize_ = nullptr;
   QToolButton* tbCutFragment_ = nullptr;
   QToolButton* tbInternalArea_ = nullptr;
   QToolButton* tbExternalArea_ = nullptr;
-  QToolButton* btDeleteAreas_ = nullptr;
   QToolButton* tbInformation_ = nullptr;
-  QToolButton* btTile_ = nullptr;
-  QToolButton* btNextWindow_ = nullptr;
-  QToolButton* bt_CloseAll_ = nullptr;
   QToolButton* btWhite_ = nullptr;
   QToolButton* btBlack_ = nullptr;
   QToolButton* btGray_ = nullptr;
   QToolButton* bt_FromImage_ = nullptr;
   QToolButton* bt_SelectRegions_ = nullptr;
-  QPushButton* btStart_ = nullptr;
   QCheckBox* cbAuto_ = nullptr;
   QWidget* LowPanel_ = nullptr;
   QLabel* lbShowNote_ = nullptr;
@@ -324,7 +313,6 @@ class TfrmMDIParent : public QMainWindow {
   QGroupBox* ColCorParamPanel_ = nullptr;
   QLineEdit* edt_Gamma_ = nullptr;
   TUpDownArrows* ud_Gamma_ = nullptr;
-  QPushButton* bt_Parameters_ = nullptr;
   QGroupBox* FilterPanel_ = nullptr;
   QLineEdit* edt_FilterRange_ = nullptr;
   TUpDownArrows* ud_FilterRange_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "MainWindowFixture.h"
+#include "ScriptedUserChannel.h"
 #include "app/CommandTable.h"
 #include "app/MainWindow.h"
 
@@ -47,6 +48,12 @@ class CommandTableTest : public QObject {
     app_.window->UpdateEnabling();
   }
 
+  bool IsEnabled(const char* name) {
+    if (auto* action = app_.window->findChild<QAction*>(name)) return action->isEnabled();
+    if (auto* widget = app_.window->findChild<QWidget*>(name)) return widget->isEnabled();
+    qFatal("no component %s", name);
+  }
+
   // Every choice with the tool mode in force when it was reported: a report
   // made before the handler still sees the old mode.
   void RecordChoices() {
@@ -61,7 +68,8 @@ class CommandTableTest : public QObject {
 
  private slots:
   void init() {
-    QVERIFY(app_.Open());
+    // An example item runs its example, which may answer with a box.
+    QVERIFY(app_.Open(&channel_));
     RecordChoices();
   }
   void cleanup() { app_.Close(); }
@@ -83,6 +91,22 @@ class CommandTableTest : public QObject {
     QCOMPARE(app_.window->ToolMode(), tmRefWhite);
   }
 
+  void anExampleItemIsReportedAndRunsItsExample() {
+    QSignalSpy run(app_.window, &TfrmMDIParent::RunExampleRequested);
+    Find<QAction>("mnExample3")->trigger();
+    QCOMPARE(choices_, QStringList{QString("mnExample3 menu mode %1").arg(tmNone)});
+    QCOMPARE(run.size(), 1);
+    QCOMPARE(run.first().first().toInt(), 3);
+  }
+
+  void choosingAWindowFromTheWindowMenuIsReported() {
+    AddWindow();
+    auto* menu = Find<QMenu>("mmnWindow");
+    emit menu->aboutToShow();  // lists the windows
+    Find<QAction>("mnWindow1")->trigger();
+    QCOMPARE(choices_, QStringList{QString("mnWindow1 menu mode %1").arg(tmNone)});
+  }
+
   void aShortcutIsAKeyChoice() {
     AddWindow();
     app_.window->activateWindow();
@@ -92,6 +116,57 @@ class CommandTableTest : public QObject {
     // The same item from its menu afterwards is the menu's again.
     Find<QAction>("mnZoom1to1")->trigger();
     QCOMPARE(choices_.last(), QString("mnZoom1to1 menu mode %1").arg(tmNone));
+  }
+
+  // Each control against the states, in the order of `kStates`.
+  void enablingFollowsTheRules() {
+    TCommandState one;
+    one.imageWindows = 1;
+    one.windowActive = true;
+    TCommandState recording = one, two = one, areas = one, autoCorrectable = one;
+    recording.recording = true;
+    two.imageWindows = 2;
+    areas.activeHasAreas = true;
+    autoCorrectable.activeCanAutoCorrect = true;
+    const TCommandState states[] = {{}, one, recording, two, areas, autoCorrectable};
+    const struct {
+      const char* control;
+      const char* enabled;  // per state: none, one, recording, two, areas, auto
+    } cases[] = {
+        {"mnSaveAs", "010111"},     {"tbSaveAs", "010111"},      {"mnPrintImage", "011111"},
+        {"tbPrintAll", "011111"},   {"btStart", "011111"},       {"btWhite", "011111"},
+        {"tbZoomIn", "011111"},     {"mnZoom1to1", "011111"},    {"tbZoom1to1", "011111"},
+        {"mmnImage", "011111"},     {"mmnWindow", "011111"},     {"mnShowPlayer", "100000"},
+        {"mnShowMaker", "100000"},  {"btNextWindow", "000100"},  {"btDeleteAreas", "000010"},
+        {"cbAuto", "000001"},       {"mnOpen", "111111"},        {"tbOpen", "111111"},
+        {"mmnOptions", "111111"},   {"bt_Parameters", "111111"}, {"mnExample1", "111111"},
+    };
+    for (size_t i = 0; i < std::size(states); ++i) {
+      app_.window->Commands().UpdateEnabling(states[i]);
+      for (const auto& [control, enabled] : cases) {
+        const bool expected = enabled[i] == '1';
+        QVERIFY2(IsEnabled(control) == expected,
+                 qPrintable(QString("%1 in state %2").arg(control).arg(i)));
+      }
+    }
+  }
+
+  // The window's own state after events, without being told: a window
+  // opened and closed behind its back, and recording an example.
+  void enablingFollowsTheWindowAfterEvents() {
+    auto* saveAs = Find<QToolButton>("tbSaveAs");
+    QVERIFY(!saveAs->isEnabled());
+    auto* sub = app_.window->MdiArea()->addSubWindow(new QWidget);
+    sub->show();
+    QTRY_VERIFY(saveAs->isEnabled());
+    app_.window->SetRecordingExample(true);
+    QVERIFY(!saveAs->isEnabled());
+    QVERIFY(!Find<QAction>("mnSaveAs")->isEnabled());
+    QVERIFY(Find<QAction>("mnPrintImage")->isEnabled());
+    app_.window->SetRecordingExample(false);
+    QVERIFY(saveAs->isEnabled());
+    delete sub;
+    QTRY_VERIFY(!saveAs->isEnabled());
   }
 
   void highlightingAMenuItemIsReported() {
@@ -109,6 +184,7 @@ class CommandTableTest : public QObject {
 
  private:
   testing::MainWindowFixture app_;
+  ScriptedUserChannel channel_;
   QStringList choices_;
 };
 
