@@ -95,8 +95,7 @@ void TExamplePlayer::StartPlayback(bool announceEnd) {
   playing_ = true;
   missingSince_.invalidate();
   main_.SetNoteUser(TfrmMDIParent::nuPlaying, true);
-  guard_ = std::make_unique<PlaybackInputGuard>([this](Qt::Key key) { OnGuardKey(key); },
-                                                [] { SystemBeep(); });
+  GuardInput();
   // The player acts only while the program is the active application.
   main_.raise();
   main_.activateWindow();
@@ -154,6 +153,11 @@ void TExamplePlayer::Finish(bool byUser) {
     AppMessageBox("Example is over", kCaptionConfirmation, MB_OK | MB_ICONINFORMATION);
   emit PlaybackEnded(byUser);
   emit PlaybackFinished();
+}
+
+void TExamplePlayer::GuardInput() {
+  guard_ = std::make_unique<PlaybackInputGuard>([this](Qt::Key key) { OnGuardKey(key); },
+                                                [] { SystemBeep(); });
 }
 
 void TExamplePlayer::OnGuardKey(Qt::Key key) {

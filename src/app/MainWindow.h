@@ -38,7 +38,7 @@ namespace velmora {
 struct TProgramConfiguration;
 class TShowList;
 class HelpViewer;
-class MessageBoxChannel;
+class TDesktopHost;
 class TfrmMDIChild;
 class TProgressForm;
 class TUpDownArrows;
@@ -83,8 +83,12 @@ class TfrmMDIParent : public QMainWindow {
   // What the enabling rules look at, as it is now.
   TCommandState CommandState() const;
   bool Created() const { return created_; }
-  bool Busy() const { return busy_; }
-  void SetBusy(bool busy) { busy_ = busy; }
+  // On while an operation, a file or a command with progress runs (off
+  // while one of its questions waits); BusyChanged tells every change.
+  bool Busy() const;
+  void SetBusy(bool busy);
+  // What operations ask of the user, shown by this window.
+  TDesktopHost& Host() { return *host_; }
 
   // Panel 0 of the status bar: the pixel under the mouse.
   void ShowPixelReport(const QString& text);
@@ -212,6 +216,8 @@ class TfrmMDIParent : public QMainWindow {
   // chosen (empty: cancelled), whether or not it opened.
   void OpenImageStarting();
   void OpenImageFinished(const QString& fileName);
+  // The busy flag changed (a playing example waits while it is on).
+  void BusyChanged(bool busy);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -263,7 +269,6 @@ class TfrmMDIParent : public QMainWindow {
   void ScheduleEnabling();
   // Status-bar panels that follow the active window (all empty without one).
   void UpdateStatusPanels();
-  TMainProgressSink OperationSink();
   void RunActiveOperation(int code);
   void Rotate(int code);
   void CutFragment();
@@ -337,14 +342,13 @@ class TfrmMDIParent : public QMainWindow {
   bool closed_ = false;
   bool storingFromControl_ = false;
   int settingsSubscription_ = 0;
-  bool busy_ = false;
   bool enablingScheduled_ = false;
   int noteUsers_ = 0;
   bool recordingExample_ = false;
   std::unique_ptr<TShowList> showList_;
   TExampleRecorder* recorder_ = nullptr;
   std::unique_ptr<TExamplePlayer> player_;
-  std::unique_ptr<MessageBoxChannel> messages_;
+  std::unique_ptr<TDesktopHost> host_;
   HelpViewer* help_ = nullptr;
 };
 

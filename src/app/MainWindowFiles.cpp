@@ -13,7 +13,7 @@
 #include "app/ExampleRecorder.h"
 #include "app/Messages.h"
 #include "control/Configuration.h"
-#include "control/ui/Progress.h"
+#include "control/ui/DesktopHost.h"
 #include "engine/Analysis.h"
 #include "imaging/FileMessages.h"
 #include "imaging/PictureFiles.h"
@@ -76,11 +76,9 @@ TfrmMDIChild* TfrmMDIParent::ActiveChild() const {
 }
 
 TFileProgress TfrmMDIParent::FileProgress() {
-  return {[this](const std::string& caption) {
-            progress_->BeginProgress(QString::fromStdString(caption), true);
-          },
-          [this](float fraction) { return progress_->ProgressCallback(fraction); },
-          [this] { progress_->EndProgress(); }};
+  return {[this](const std::string& caption) { host_->BeginProgress(caption, true); },
+          [this](float fraction) { return host_->Progress(fraction); },
+          [this] { host_->EndProgress(); }};
 }
 
 QString TfrmMDIParent::AskPictureFileName(bool save, int& filterIndex) {

@@ -68,8 +68,7 @@ class CommandTableTest : public QObject {
 
  private slots:
   void init() {
-    // An example item runs its example, which may answer with a box.
-    QVERIFY(app_.Open(&channel_));
+    QVERIFY(app_.Open());
     RecordChoices();
   }
   void cleanup() { app_.Close(); }
@@ -93,10 +92,15 @@ class CommandTableTest : public QObject {
 
   void anExampleItemIsReportedAndRunsItsExample() {
     QSignalSpy run(app_.window, &TfrmMDIParent::RunExampleRequested);
+    // The test folder has no examples: the player says so.
+    ScriptedUserChannel channel;
+    ScopedUserChannel answering(channel);
     Find<QAction>("mnExample3")->trigger();
     QCOMPARE(choices_, QStringList{QString("mnExample3 menu mode %1").arg(tmNone)});
     QCOMPARE(run.size(), 1);
     QCOMPARE(run.first().first().toInt(), 3);
+    QCOMPARE(channel.Boxes().size(), std::size_t(1));
+    QVERIFY(QString::fromStdString(channel.Boxes()[0].text).startsWith("Example Example3.shw not found"));
   }
 
   void choosingAWindowFromTheWindowMenuIsReported() {
@@ -184,7 +188,6 @@ class CommandTableTest : public QObject {
 
  private:
   testing::MainWindowFixture app_;
-  ScriptedUserChannel channel_;
   QStringList choices_;
 };
 

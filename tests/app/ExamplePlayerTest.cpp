@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -27,7 +28,7 @@
 #include "collections/CollectionFile.h"
 #include "collections/CollectionPanel.h"
 #include "control/Configuration.h"
-#include "engine/TestPictures.h"
+#include "TestPictures.h"
 #include "examples/ExampleAnchors.h"
 #include "examples/ShowList.h"
 #include "examples/player/PlayShow.h"
@@ -187,9 +188,9 @@ class ExamplePlayerTest : public QObject {
     Prepare(show);
     show.AddImageFile(picture);
     AddClick(show, saMainTop, FromMain(CentreOf(info)));
-    show.AddNote("The box\r\nis up", 60);
+    show.AddNote("The box\r\nis up", 100);
     AddClick(show, saDialog, okOffset);
-    show.AddNote("The box is closed", 30);
+    show.AddNote("The box is closed", 100);
     show.AddDelay(30);
 
     NoteLog notes(Main().ShowNoteLabel());
@@ -275,7 +276,7 @@ class ExamplePlayerTest : public QObject {
     // Into the image window's frame, 30 pixels right of its left edge and
     // 8 below its top: on the title bar.
     show.AddEvent(EventAt(acMoveTo, saImageFrame, {30, 8}, 0));
-    show.AddNote("drag", 20);
+    show.AddNote("drag", 100);
     show.AddEvent(EventAt(acMoveWindow, saImageFrame, {90, 48}, 0));
     show.AddEvent(EventAt(acMoveTo, saMainTop, {100000, 100000}));
 
@@ -301,9 +302,9 @@ class ExamplePlayerTest : public QObject {
     TShowList& show = Main().ShowList();
     Prepare(show);
     show.AddImageFile(picture);
-    show.AddNote("zoomed in", 30);
+    show.AddNote("zoomed in", 100);
     AddClick(show, saImageClient, {5, 5}, 0);
-    show.AddNote("clicked", 30);
+    show.AddNote("clicked", 100);
     QPoint cursorAtClick;
     NoteLog notes(Main().ShowNoteLabel(), [&](const QString& note) {
       TfrmMDIChild* child = Main().ActiveChild();
@@ -330,8 +331,8 @@ class ExamplePlayerTest : public QObject {
   void WaitsWhileBusy() {
     TShowList& show = Main().ShowList();
     Prepare(show);
-    show.AddNote("first", 1);
-    show.AddNote("second", 1);
+    show.AddNote("first", 50);
+    show.AddNote("second", 50);
     int ticksWhileBusy = 0;
     NoteLog notes(Main().ShowNoteLabel(), [&](const QString& note) {
       if (note != "first") return;
@@ -348,13 +349,58 @@ class ExamplePlayerTest : public QObject {
     QCOMPARE(notes.seen, QStringList({"first", "second"}));
   }
 
+  // A right click opens the image window's menu; a double click on its
+  // title bar maximises it.
+  void RightAndDoubleClicks() {
+    const std::string picture = WritePicture("Menu.bmp", 200, 100);
+    TShowList& show = Main().ShowList();
+    Prepare(show);
+    show.AddImageFile(picture);
+    show.AddEvent(EventAt(acMoveTo, saImageClient, {20, 20}, 0));
+    show.AddEvent(EventAt(acRightClick, saImageClient, {20, 20}, 0));
+    show.AddNote("menu", 100);
+    // A click above the menu (on the title bar) closes it.
+    AddClick(show, saImageFrame, {150, 8}, 0);
+    show.AddEvent(EventAt(acMoveTo, saImageFrame, {60, 8}, 0));
+    show.AddEvent(EventAt(acLeftDouble, saImageFrame, {60, 8}, 0));
+    show.AddNote("double", 100);
+    QStringList popups;
+    NoteLog notes(Main().ShowNoteLabel(), [&](const QString&) {
+      const QWidget* popup = QApplication::activePopupWidget();
+      popups << (popup && popup == static_cast<QWidget*>(Main().ActiveChild()->ChildMenu()) ? "child menu"
+                 : popup                                          ? "other popup"
+                                                                  : "none");
+    });
+    QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
+    Player().StartPlayback(false);
+    WaitForEnd(finished);
+    QCOMPARE(popups, QStringList({"child menu", "none"}));
+    QVERIFY(Main().ActiveImageWindow()->isMaximized());
+  }
+
+  // Positions anchored to the main window scale by today's toolbar (the
+  // information button's left) and lower panel against the recorded ones.
+  void ScalesByToolbarAndLowerPanel() {
+    TShowList& show = Main().ShowList();
+    Prepare(show);
+    show.Header.ReferenceWidth *= 2;
+    show.Header.ReferenceHeight *= 4;
+    TShowEvent move = EventAt(acMoveTo, saMainTop, {400, 240});
+    move.ScaleX = move.ScaleY = 1;
+    show.AddEvent(move);
+    QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
+    Player().StartPlayback(false);
+    WaitForEnd(finished);
+    QCOMPARE(QCursor::pos(), Main().frameGeometry().topLeft() + QPoint(200, 60));
+  }
+
   // An event for an image window that is not there is skipped after a
   // grace; the rest plays.
   void SkipsEventsOfMissingWindows() {
     TShowList& show = Main().ShowList();
     Prepare(show);
     AddClick(show, saImageClient, {5, 5}, 7);
-    show.AddNote("after the missing window", 10);
+    show.AddNote("after the missing window", 100);
     QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
     QElapsedTimer clock;
     clock.start();
@@ -495,7 +541,7 @@ class ExamplePlayerTest : public QObject {
     TShowList example;
     example.Header.ReferenceWidth = Main().InformationButton()->mapTo(&Main(), QPoint(0, 0)).x();
     example.Header.ReferenceHeight = Main().LowPanel()->height();
-    example.AddNote("from the dialog", 30);
+    example.AddNote("from the dialog", 100);
     std::filesystem::create_directories(Folder() / "Images");
     const std::filesystem::path file = Folder() / "Images" / "Mine.shw";
     QVERIFY(example.SaveToFile(file));

@@ -18,11 +18,11 @@
 
 #include "MainWindowFixture.h"
 #include "ScriptedUserChannel.h"
+#include "TestPictures.h"
 #include "app/ExampleRecorder.h"
 #include "app/ExampleScreen.h"
 #include "app/MainWindow.h"
 #include "control/Configuration.h"
-#include "engine/TestPictures.h"
 #include "examples/ExampleAnchors.h"
 #include "examples/ShowList.h"
 #include "examples/ui/MasterDlg.h"

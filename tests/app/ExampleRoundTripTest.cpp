@@ -14,11 +14,11 @@
 
 #include "ProgramFolderFixture.h"
 #include "ScriptedUserChannel.h"
+#include "TestPictures.h"
 #include "app/ExamplePlayer.h"
 #include "app/ExampleRecorder.h"
 #include "app/MainWindow.h"
 #include "control/Configuration.h"
-#include "engine/TestPictures.h"
 #include "examples/ShowList.h"
 #include "examples/ui/MasterDlg.h"
 #include "imaging/Bmp.h"
