@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "app/CommandTable.h"
+#include "app/ExampleRecorder.h"
 #include "app/ExamplePlayer.h"
 #include "app/HelpViewer.h"
 #include "app/Messages.h"
@@ -42,6 +43,9 @@ TfrmMDIParent::TfrmMDIParent(QWidget* parent)
 }
 
 TfrmMDIParent::~TfrmMDIParent() {
+  // The recorder's dialog works on the example list: both go while it lives.
+  delete recorder_;
+  recorder_ = nullptr;
   player_.reset();
   qApp->removeEventFilter(this);
   // The command table, the first child, goes first: what the other children
@@ -88,6 +92,7 @@ void TfrmMDIParent::FormCreate() {
   colCorParam_->SetOnPhoto([this] { ResetGamma(); });
   showList_ = std::make_unique<TShowList>();
   player_ = std::make_unique<TExamplePlayer>(*this);
+  recorder_ = new TExampleRecorder(*this);  // plays through the player
   lbShowNote_->clear();
   progress_->SetOwnerWindows({colCorParam_});
 
@@ -156,6 +161,7 @@ bool TfrmMDIParent::FormCloseQuery() {
 void TfrmMDIParent::FormClose() {
   if (closed_) return;
   closed_ = true;
+  recorder_->Stop();
   palette_->SaveCollectionAtExit();
   SaveConfiguration(ProgramConfig);
   SetConfigurationHooks({});

@@ -44,6 +44,8 @@ class TProgressForm;
 class TUpDownArrows;
 class TColCorParam;
 class TCollectionPanel;
+class TMainProgressSink;
+class TExampleRecorder;
 class TExamplePlayer;
 struct TGeometryOutcome;
 class TCommandTable;
@@ -121,6 +123,8 @@ class TfrmMDIParent : public QMainWindow {
   // The example player (one, created at start).
   TExamplePlayer& Player() { return *player_; }
   void SetRecordingExample(bool on);
+  // The example recorder with its "Show Maker" dialog.
+  TExampleRecorder& Recorder() { return *recorder_; }
 
   // The examples measure positions from these.
   QWidget* InformationButton() const;
@@ -208,6 +212,10 @@ class TfrmMDIParent : public QMainWindow {
   void ShowMakerRequested();
   // The pictures given to OpenFilesAtStart have been opened (or failed).
   void StartupFilesOpened();
+  // "Open image..." is about to ask for a file, and has run with the file
+  // chosen (empty: cancelled), whether or not it opened.
+  void OpenImageStarting();
+  void OpenImageFinished(const QString& fileName);
   // The busy flag changed (a playing example waits while it is on).
   void BusyChanged(bool busy);
 
@@ -338,6 +346,7 @@ class TfrmMDIParent : public QMainWindow {
   int noteUsers_ = 0;
   bool recordingExample_ = false;
   std::unique_ptr<TShowList> showList_;
+  TExampleRecorder* recorder_ = nullptr;
   std::unique_ptr<TExamplePlayer> player_;
   std::unique_ptr<TDesktopHost> host_;
   HelpViewer* help_ = nullptr;

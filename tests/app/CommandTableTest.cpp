@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "MainWindowFixture.h"
+#include "ScriptedUserChannel.h"
 #include "app/CommandTable.h"
 #include "app/MainWindow.h"
 
@@ -67,9 +68,7 @@ class CommandTableTest : public QObject {
 
  private slots:
   void init() {
-    // Boxes are answered: an example item runs the player, which reports
-    // that the test's program folder holds no example.
-    QVERIFY(app_.Open(&channel_));
+    QVERIFY(app_.Open());
     RecordChoices();
   }
   void cleanup() { app_.Close(); }
@@ -93,10 +92,15 @@ class CommandTableTest : public QObject {
 
   void anExampleItemIsReportedAndRunsItsExample() {
     QSignalSpy run(app_.window, &TfrmMDIParent::RunExampleRequested);
+    // The test folder has no examples: the player says so.
+    ScriptedUserChannel channel;
+    ScopedUserChannel answering(channel);
     Find<QAction>("mnExample3")->trigger();
     QCOMPARE(choices_, QStringList{QString("mnExample3 menu mode %1").arg(tmNone)});
     QCOMPARE(run.size(), 1);
     QCOMPARE(run.first().first().toInt(), 3);
+    QCOMPARE(channel.Boxes().size(), std::size_t(1));
+    QVERIFY(QString::fromStdString(channel.Boxes()[0].text).startsWith("Example Example3.shw not found"));
   }
 
   void choosingAWindowFromTheWindowMenuIsReported() {
@@ -183,7 +187,6 @@ class CommandTableTest : public QObject {
   }
 
  private:
-  ScriptedUserChannel channel_;
   testing::MainWindowFixture app_;
   QStringList choices_;
 };
