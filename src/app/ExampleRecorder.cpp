@@ -341,8 +341,10 @@ TShowEvent TExampleRecorder::PlaceOf(TShowAnchor anchor, QPoint cursor, QWidget*
     return at;
   }
   TRecordFrames frames;
-  frames.Main = ToScreenRect(main_.frameGeometry());
-  frames.Dialog = ToScreenRect(form->frameGeometry());
+  // Client areas, as the player measures them (TExampleScreen): a window
+  // manager's frame differs between the recording and the playing desktop.
+  frames.Main = ToScreenRect(main_.geometry());
+  frames.Dialog = ToScreenRect(form->geometry());
   if (sub) frames.Image = ToScreenRect(TExampleScreen::FrameOnScreen(sub));
   if (child) {
     const QPoint pixel = child->ScreenToImage(cursor);

@@ -162,8 +162,8 @@ class ExampleRecorderTest : public QObject {
     QCOMPARE(Describe(List()), std::string("8/2 2/2"));
     const QPoint at = Main().LayerOperations()->mapToGlobal(
         Main().LayerOperations()->rect().center());
-    QCOMPARE(EventAt(1).X, at.x() - Main().frameGeometry().left());
-    QCOMPARE(EventAt(1).Y, at.y() - Main().frameGeometry().bottom() - 1);
+    QCOMPARE(EventAt(1).X, at.x() - Main().geometry().left());
+    QCOMPARE(EventAt(1).Y, at.y() - Main().geometry().bottom() - 1);
     QCOMPARE(EventAt(1).ScaleX, 1);
     QCOMPARE(EventAt(1).WindowId, -1);
   }
@@ -196,7 +196,7 @@ class ExampleRecorderTest : public QObject {
     const QPoint item = window->actionGeometry(window->findChild<QAction*>("mnCascade")).center();
     const TShowEvent& click = EventAt(List().Count() - 1);
     QCOMPARE(QPoint(click.X, click.Y),
-             window->mapToGlobal(item) - Main().frameGeometry().topLeft());
+             window->mapToGlobal(item) - Main().geometry().topLeft());
   }
 
   void OpenFromTheMenuDropsTheWholeWalk() {
@@ -283,8 +283,8 @@ class ExampleRecorderTest : public QObject {
     QTest::mouseRelease(frame, Qt::LeftButton, {}, caption + QPoint(30, 20));
     QCOMPARE(Describe(List()), std::string("8/6 9/1"));
     QCOMPARE(QPoint(EventAt(0).X, EventAt(0).Y), caption);
-    QCOMPARE(EventAt(1).X, end.x() - Main().frameGeometry().left());
-    QCOMPARE(EventAt(1).Y, end.y() - Main().frameGeometry().top());
+    QCOMPARE(EventAt(1).X, end.x() - Main().geometry().left());
+    QCOMPARE(EventAt(1).Y, end.y() - Main().geometry().top());
   }
 
   void TheCloseButtonOfAnImageWindowIsMeasuredFromItsRightEdge() {
@@ -324,7 +324,7 @@ class ExampleRecorderTest : public QObject {
       auto* button = box->findChild<QPushButton*>();
       QVERIFY(button);
       ok = button->mapToGlobal(button->rect().center());
-      dialogCorner = box->frameGeometry().topLeft();
+      dialogCorner = box->geometry().topLeft();
       QTest::mouseClick(button, Qt::LeftButton);
     });
     QTest::mouseClick(Button("tbInformation"), Qt::LeftButton);
