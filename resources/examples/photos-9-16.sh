@@ -37,9 +37,9 @@ photo 12-sunset.jpg $walls/sunset_by_Aitzol_Berasategi.jpg 640x
 # 13: a magenta cast (green weakened).
 photo 13-mountain-path.jpg $walls/picosdeeuropa_by_Aitzol_Berasategi.jpg 640x \
   -channel G -evaluate multiply 0.72 -channel R -evaluate multiply 0.95 +channel
-# 14: dark and squeezed, with a yellow-green cast (blue halved).
+# 14: dark and squeezed, with a strong yellow-green cast (blue × 0.3).
 photo 14-stream.jpg $walls/life_by_Aitzol_Berasategi.jpg 640x +level 4%,60% \
-  -channel B -evaluate multiply 0.5 -channel R -evaluate multiply 0.95 +channel
+  -channel B -evaluate multiply 0.3 -channel R -evaluate multiply 0.95 +channel
 # 15: dull and dark, with a yellow cast.
 photo 15-dragonfly.jpg $walls/Dragonfly_by_Bolly.jpg 640x +level 6%,66% \
   -channel B -evaluate multiply 0.7 -channel G -evaluate multiply 0.85 +channel
