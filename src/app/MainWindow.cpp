@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/ExamplePlayer.h"
 #include "app/HelpViewer.h"
 #include "app/MessageBoxChannel.h"
 #include "app/Messages.h"
@@ -42,6 +43,7 @@ TfrmMDIParent::TfrmMDIParent(QWidget* parent)
 }
 
 TfrmMDIParent::~TfrmMDIParent() {
+  player_.reset();
   qApp->removeEventFilter(this);
   UnsubscribeSettingChanges(settingsSubscription_);
   SetConfigurationHooks({});
@@ -81,6 +83,8 @@ void TfrmMDIParent::FormCreate() {
   // Not a child of the frame: disabling the frame must not take Cancel along.
   progress_ = std::make_unique<TProgressForm>();
   showList_ = std::make_unique<TShowList>();
+  player_ = std::make_unique<TExamplePlayer>(*this);
+  lbShowNote_->clear();
   progress_->SetBusyHandler([this](bool busy) { busy_ = busy; });
   progress_->SetOwnerWindows({colCorParam_});
   SetBackgroundQuestion(BackgroundDialogQuestion(this));
@@ -125,6 +129,8 @@ void TfrmMDIParent::CaptureWindowPlacement(TProgramConfiguration& config) {
 // Every image window is asked first, as closing it alone would ask; one
 // refusal keeps the program, every window and all settings as they are.
 void TfrmMDIParent::closeEvent(QCloseEvent* event) {
+  // The close questions need the user's hands: playback ends first.
+  player_->StopPlayback();
   if (!closed_ && !FormCloseQuery()) {
     event->ignore();
     return;

@@ -45,6 +45,7 @@ class TUpDownArrows;
 class TColCorParam;
 class TCollectionPanel;
 class TMainProgressSink;
+class TExamplePlayer;
 struct TGeometryOutcome;
 
 inline constexpr const char* kProgramCaption = "Velmora 3.72";
@@ -102,6 +103,8 @@ class TfrmMDIParent : public QMainWindow {
   TShowList& ShowList() { return *showList_; }
   // Recording or paused: commands that must not be recorded are disabled.
   bool RecordingExample() const { return recordingExample_; }
+  // The example player (one, created at start).
+  TExamplePlayer& Player() { return *player_; }
   void SetRecordingExample(bool on);
 
   // The examples measure positions from these.
@@ -335,6 +338,7 @@ class TfrmMDIParent : public QMainWindow {
   int noteUsers_ = 0;
   bool recordingExample_ = false;
   std::unique_ptr<TShowList> showList_;
+  std::unique_ptr<TExamplePlayer> player_;
   std::unique_ptr<MessageBoxChannel> messages_;
   HelpViewer* help_ = nullptr;
 };

@@ -22,6 +22,13 @@ for file in lib/velmora/velmora lib/velmora/velmora-batch lib/velmora/TIFF.DLL \
   [[ -s $prefix/$file ]] || fail "$file is missing"
 done
 [[ -d $prefix/lib/velmora/Images ]] || fail "lib/velmora/Images is missing"
+# Every example the build made, with its pictures and where they come from.
+[[ -s $prefix/lib/velmora/Images/Pictures.txt ]] || fail "Images/Pictures.txt is missing"
+for example in "$build"/bin/Images/*.shw "$build"/bin/Images/*.jpg; do
+  [[ -e $example ]] || fail "the build made no examples"
+  cmp -s "$example" "$prefix/lib/velmora/Images/${example##*/}" ||
+    fail "Images/${example##*/} is not installed as built"
+done
 for size in 16 22 24 32 48 64 128 256 512; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/velmora.png
   [[ -s $icon ]] || fail "no ${size}px icon"

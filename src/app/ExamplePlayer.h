@@ -1,0 +1,106 @@
+#pragma once
+// The example player: replays the main window's example list by driving the
+// real pointer. Two timers carry it, one for the commands and one for the
+// gliding moves; every wait is a timer, so the program stays responsive
+// (Esc acts at once) and a click that opens a modal dialog never holds the
+// player up: it goes on ticking inside that dialog's event loop. While it
+// plays, the user's input is swallowed with a beep except for Esc (stop),
+// Page Up and Page Down (speed).
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+#include "app/ExampleScreen.h"
+#include "platform/ui/SyntheticPointer.h"
+
+class QMdiSubWindow;
+
+namespace velmora {
+
+class TfrmMDIParent;
+class TPlayShowDlg;
+class PlaybackInputGuard;
+struct TShowCommand;
+
+// How long an event waits for the window it points into (a dialog that is
+// still opening, a picture window that is still loading) before it is
+// skipped.
+inline constexpr int kMissingTargetGraceMs = 1500;
+
+class TExamplePlayer : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TExamplePlayer(TfrmMDIParent& main);
+  ~TExamplePlayer() override;
+
+  // "Example1".."Example16": Images/<name>.shw in the program folder.
+  void RunExample(const QString& name);
+  // Plays the main window's example list.
+  void StartPlayback(bool announceEnd);
+  // Stops as the user's Esc does: silently.
+  void StopPlayback();
+  bool Playing() const { return playing_; }
+  // The command that plays next.
+  int NextIndex() const { return next_; }
+
+  // The "Play Example" dialog ("Play Example..." shows it).
+  TPlayShowDlg& PlayerDialog() { return *dialog_; }
+  void ShowPlayerDialog();
+
+ signals:
+  // Playback ended at the end of its list (`byUser` false) or by a stop.
+  void PlaybackEnded(bool byUser);
+  // After the end (and after "Example is over" was closed) or a stop.
+  void PlaybackFinished();
+
+ private:
+  // Setting up and ending.
+  void RestoreSnapshot();
+  void CloseAllImagesWithoutQuestions();
+  void Finish(bool byUser);
+  void OnGuardKey(Qt::Key key);
+  // The timers.
+  void TimerClickTick();
+  void TimerMoveTick();
+  bool CanAct() const;
+  void ScheduleClick(int milliseconds = 1);
+  // The commands.
+  void RunCommand(const TShowCommand& command);
+  void Wait(int milliseconds);
+  void OpenImageCommand(const std::string& path);
+  void RunEvent(int index);
+  void BringTargetIntoView(int index);
+  void StartMove(QPoint target, bool dragWindow);
+  void BeginWindowDrag();
+  void DragWindowTo(QPoint cursor);
+  int Speed() const;
+
+  TfrmMDIParent& main_;
+  TExampleScreen screen_;
+  SyntheticPointer pointer_;
+  std::unique_ptr<PlaybackInputGuard> guard_;
+  TPlayShowDlg* dialog_ = nullptr;
+  QTimer timerClick_;
+  QTimer timerMove_;
+  bool playing_ = false;
+  bool announceEnd_ = false;
+  int next_ = 0;
+  QString normalCaption_;
+  // Since when the target of the next event has been missing.
+  QElapsedTimer missingSince_;
+  // The glide in progress: its target and where the cursor was put last.
+  QPoint target_;
+  QPoint lastSet_;
+  bool draggingWindow_ = false;
+  QPointer<QMdiSubWindow> dragged_;
+  QPoint dragOffset_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,447 @@
+#include "ExampleMaker.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "app/ExampleScreen.h"
+#include "app/MainWindow.h"
+#include "collections/CollectionPanel.h"
+#include "collections/PaletteBox.h"
+#include "control/Configuration.h"
+#include "control/SettingChange.h"
+#include "examples/ShowList.h"
+#include "windows/MDIChild.h"
+
+namespace velmora {
+namespace {
+
+// Time given to the program after each action before the next one looks
+// at the windows: queued input, repaints, a dialog coming up.
+constexpr int kSettleMs = 40;
+
+QString WithoutMnemonic(QString text) { return text.remove('&'); }
+
+QPoint Centre(const QRect& r) { return r.topLeft() + QPoint(r.width() / 2, r.height() / 2); }
+
+// `name` or `name:up`, `name:down`, `name:left`, `name:right` (a part of an
+// up-down control).
+QPoint PartOf(const QWidget* widget, const std::string& part) {
+  const int w = widget->width(), h = widget->height();
+  if (part == "up") return {w / 2, h / 4};
+  if (part == "down") return {w / 2, 3 * h / 4};
+  if (part == "left") return {w / 4, h / 2};
+  if (part == "right") return {3 * w / 4, h / 2};
+  return {w / 2, h / 2};
+}
+
+bool IsPopup(const QWidget* window) { return window->windowType() == Qt::Popup; }
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& value) {
+  std::istringstream in(text);
+  if constexpr (std::is_same_v<T, bool>) {
+    if (text == "on" || text == "1") return value = true, true;
+    if (text == "off" || text == "0") return value = false, true;
+    return false;
+  } else if constexpr (std::is_floating_point_v<T>) {
+    long double v = 0;
+    if (!(in >> v) || !in.eof()) return false;
+    value = static_cast<T>(v);
+    return true;
+  } else if constexpr (std::is_integral_v<T>) {
+    long long v = 0;
+    if (!(in >> v) || !in.eof()) return false;
+    value = static_cast<T>(v);
+    return true;
+  }
+}
+
+}  // namespace
+
+TExampleMaker::TExampleMaker(TfrmMDIParent& main, TExampleScript script,
+                             std::filesystem::path scriptFolder)
+    : main_(main), script_(std::move(script)), scriptFolder_(std::move(scriptFolder)) {}
+
+TShowList& TExampleMaker::Example() { return main_.ShowList(); }
+
+void TExampleMaker::Start() {
+  main_.ShowList().Clear();
+  for (const TScriptStep& step : script_.Steps) {
+    Then([this, line = step.Line] {
+      currentLine_ = line;
+      TakeShot();
+    });
+    Expand(step);
+  }
+  Then([this] {
+    TakeShot();
+    if (!recording_) StartRecording();
+    if (QWidget* modal = QApplication::activeModalWidget())
+      Fail("the script ends while \"" + modal->windowTitle() + "\" is open");
+  });
+  QTimer::singleShot(kSettleMs, this, &TExampleMaker::RunNextPhase);
+}
+
+void TExampleMaker::RunNextPhase() {
+  if (failed_) return;
+  // An operation in progress: the player waits for it too.
+  if (main_.Busy()) {
+    QTimer::singleShot(kSettleMs, this, &TExampleMaker::RunNextPhase);
+    return;
+  }
+  if (phases_.empty()) {
+    main_.ShowList().Header.SetTitle(title_);
+    emit Finished(QString());
+    return;
+  }
+  TPhase phase = std::move(phases_.front());
+  phases_.pop_front();
+  phase();
+  if (!failed_) QTimer::singleShot(kSettleMs, this, &TExampleMaker::RunNextPhase);
+}
+
+void TExampleMaker::TakeShot() {
+  if (shotFolder_.empty()) return;
+  QScreen* screen = main_.screen();
+  const QString name = QString("%1-before-line%2.png").arg(shots_++, 3, 10, QChar('0')).arg(currentLine_);
+  screen->grabWindow(0).save(QString::fromStdString((shotFolder_ / name.toStdString()).string()));
+}
+
+void TExampleMaker::Fail(const QString& error) {
+  if (failed_) return;
+  failed_ = true;
+  phases_.clear();
+  emit Finished(QString("line %1: %2").arg(currentLine_).arg(error));
+}
+
+void TExampleMaker::Expand(const TScriptStep& step) {
+  const auto& n = step.Numbers;
+  // Every step but the title and the settings is recorded: the snapshot is
+  // taken before the first of them, as pressing Record takes it.
+  const bool records = step.Verb != TScriptVerb::Title && step.Verb != TScriptVerb::Set;
+  if (records) Then([this] { if (!recording_) StartRecording(); });
+  switch (step.Verb) {
+    case TScriptVerb::Title:
+      Then([this, text = step.Text] { title_ = text; });
+      break;
+    case TScriptVerb::Set:
+      Then([this, name = step.Names[0], value = step.Text] { ApplySetting(name, value); });
+      break;
+    case TScriptVerb::Open:
+      Then([this, file = step.Names[0]] { OpenPicture(file); });
+      break;
+    case TScriptVerb::Note:
+      Then([this, ms = n[0], text = UnescapeNote(step.Text)] {
+        main_.ShowList().AddNote(text, ms);
+        main_.ShowNote(QString::fromStdString(text));
+      });
+      break;
+    case TScriptVerb::Delay:
+      Then([this, ms = n[0]] { main_.ShowList().AddDelay(ms); });
+      break;
+    case TScriptVerb::Click:
+      Then([this, name = step.Names[0]] { ClickNamed(name); });
+      break;
+    case TScriptVerb::Menu:
+      ClickMenuPath(step.Names);
+      break;
+    case TScriptVerb::Choose:
+      ChooseItem(step.Names[0], n[0]);
+      break;
+    case TScriptVerb::Palette:
+      Then([this, index = n[0]] { ClickPalette(index); });
+      break;
+    case TScriptVerb::Drag:
+      DragInImage(n[0], TRect{n[1], n[2], n[3], n[4]});
+      break;
+    case TScriptVerb::ClickImage:
+      Then([this, window = n[0], p = QPoint(n[1], n[2])] { ClickInImage(window, p); });
+      break;
+    case TScriptVerb::Answer:
+      Then([this, text = step.Text] { AnswerDialog(text); });
+      break;
+  }
+}
+
+// What pressing Record does: the header from today's window and the
+// snapshot of the settings and the collection.
+void TExampleMaker::StartRecording() {
+  recording_ = true;
+  TShowList& list = main_.ShowList();
+  const TExampleScreen screen(main_);
+  TShowHeader& header = list.Header;
+  header.Version = kShowVersion;
+  header.ScreenWidth = screen.ScreenWidth();
+  header.ScreenHeight = screen.ScreenHeight();
+  header.ReferenceWidth = screen.ReferenceWidth();
+  header.ReferenceHeight = screen.ReferenceHeight();
+  header.WindowState = main_.isMinimized() ? 1 : main_.isMaximized() ? 2 : 0;
+  header.Reserved2 = 0;
+  std::ostringstream snapshot;
+  WriteConfiguration(snapshot, false);
+  main_.Palette().SaveCollectionToStream(snapshot);
+  list.Snapshot = snapshot.str();
+}
+
+void TExampleMaker::ApplySetting(const std::string& name, const std::string& value) {
+  if (recording_) return Fail("settings belong before the first recorded step");
+  bool found = false, parsed = false;
+  ForEachSetting([&](const auto& setting) {
+    if (found || name != setting.Name) return;
+    found = true;
+    using T = std::remove_cvref_t<decltype(ProgramConfig.*setting.Field)>;
+    if constexpr (!std::is_same_v<T, std::string>) {
+      T field = ProgramConfig.*setting.Field;
+      parsed = ParseNumber(value, field);
+      if (parsed) ChangeSetting(setting.Field, field);
+    }
+  });
+  if (!found) return Fail(QString("no setting %1").arg(QString::fromStdString(name)));
+  if (!parsed) return Fail(QString("bad value for %1").arg(QString::fromStdString(name)));
+}
+
+int TExampleMaker::ActiveWindowId() const {
+  const TfrmMDIChild* child = main_.ActiveChild();
+  return child ? child->Id() : -1;
+}
+
+// The recorder's choice: the active dialog's corner; in the main window,
+// its top above the lower panel and its bottom edge from the lower panel
+// down (also while the operation box is dropped down, and over the
+// collection's button panel).
+TShowEvent TExampleMaker::AnchoredEvent(QWidget* target, QPoint global, std::uint8_t action) {
+  const TExampleScreen screen(main_);
+  QWidget* window = target->window();
+  TShowEvent event;
+  event.Action = action;
+  event.WindowId = ActiveWindowId();
+  event.ScaleX = event.ScaleY = 1;
+  TShowAnchor anchor = saMainTop;
+  TScreenRect frame = screen.MainWindow();
+  if (QWidget* form = screen.ActiveForm()) {
+    if (!IsPopup(window) && form != window) {
+      Fail("the control is not in the active window \"" + form->windowTitle() + "\"");
+      return event;
+    }
+    anchor = saDialog;
+    frame = ToScreenRect(form->frameGeometry());
+  } else if (!IsPopup(window) && window != &main_) {
+    Fail("the window \"" + window->windowTitle() + "\" is not active");
+    return event;
+  } else {
+    const int lowTop = main_.LowPanel()->mapToGlobal(QPoint(0, 0)).y();
+    const QWidget* buttons = main_.Palette().ButtonPanel();
+    const bool overButtons = buttons && buttons->isVisible() &&
+                             buttons->rect().contains(buttons->mapFromGlobal(global));
+    const bool operationsDropped =
+        IsPopup(window) && main_.LayerOperations()->view()->window() == window;
+    anchor = global.y() >= lowTop || overButtons || operationsDropped ? saMainBottom : saMainTop;
+  }
+  event.Anchor = anchor;
+  const TScreenPoint offset = AnchoredOffset(anchor, {global.x(), global.y()}, frame);
+  event.X = offset.X;
+  event.Y = offset.Y;
+  return event;
+}
+
+TShowEvent TExampleMaker::ImageEvent(int window, QPoint image, std::uint8_t action) {
+  TShowEvent event;
+  event.Action = action;
+  event.Anchor = saImageClient;
+  event.X = image.x();
+  event.Y = image.y();
+  event.WindowId = window;
+  return event;
+}
+
+void TExampleMaker::RecordClick(QWidget* target, QPoint global) {
+  TShowEvent move = AnchoredEvent(target, global, acMoveTo);
+  if (failed_) return;
+  TShowEvent click = move;
+  click.Action = acLeftClick;
+  main_.ShowList().AddEvent(move);
+  main_.ShowList().AddEvent(click);
+  pointer_.MoveTo(global);
+  pointer_.Click(Qt::LeftButton);
+}
+
+void TExampleMaker::ClickWidget(QWidget* widget, QPoint local) {
+  if (!widget->isVisible() || !widget->isEnabled())
+    return Fail("\"" + widget->objectName() + "\" is hidden or disabled");
+  RecordClick(widget, widget->mapToGlobal(local));
+}
+
+// The active dialog's controls first, then the main window's.
+QWidget* TExampleMaker::FindControl(const std::string& name) const {
+  const QString objectName = QString::fromStdString(name);
+  if (QWidget* form = TExampleScreen(main_).ActiveForm())
+    if (auto* found = form->findChild<QWidget*>(objectName)) return found;
+  return main_.findChild<QWidget*>(objectName);
+}
+
+void TExampleMaker::ClickNamed(const std::string& name) {
+  const auto colon = name.find(':');
+  const std::string base = name.substr(0, colon);
+  QWidget* widget = FindControl(base);
+  if (!widget) return Fail("no control " + QString::fromStdString(base));
+  ClickWidget(widget, PartOf(widget, colon == std::string::npos ? "" : name.substr(colon + 1)));
+}
+
+void TExampleMaker::OpenPicture(const std::string& file) {
+  const std::filesystem::path path = scriptFolder_ / file;
+  if (!std::filesystem::exists(path)) return Fail("no picture " + QString::fromStdString(path.string()));
+  // The recorder keeps the move to the Open button and, in place of its
+  // click and the file dialog, the file.
+  QWidget* open = main_.findChild<QWidget*>("tbOpen");
+  const QPoint global = open->mapToGlobal(Centre(open->rect()));
+  main_.ShowList().AddEvent(AnchoredEvent(open, global, acMoveTo));
+  pointer_.MoveTo(global);
+  main_.ShowList().AddImageFile(path.string());
+  if (!main_.OpenImageFile(QString::fromStdString(path.string())))
+    Fail("the picture did not open");
+}
+
+namespace {
+
+QAction* ActionNamed(const QList<QAction*>& actions, const std::string& name) {
+  const QString objectName = QString::fromStdString(name);
+  for (QAction* action : actions) {
+    if (action->objectName() == objectName) return action;
+    if (action->menu() && action->menu()->objectName() == objectName) return action;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TExampleMaker::ClickMenuPath(const std::vector<std::string>& names) {
+  Then([this, name = names[0]] {
+    QMenuBar* bar = main_.menuBar();
+    QAction* action = ActionNamed(bar->actions(), name);
+    if (!action) return Fail("no menu " + QString::fromStdString(name));
+    ClickWidget(bar, Centre(bar->actionGeometry(action)));
+  });
+  for (std::size_t i = 1; i < names.size(); ++i) {
+    Then([this, name = names[i]] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return Fail("no menu is open");
+      QAction* action = ActionNamed(menu->actions(), name);
+      if (!action) return Fail("no menu item " + QString::fromStdString(name));
+      if (!action->isEnabled()) return Fail("menu item " + QString::fromStdString(name) + " is disabled");
+      ClickWidget(menu, Centre(menu->actionGeometry(action)));
+    });
+  }
+}
+
+void TExampleMaker::ChooseItem(const std::string& name, int index) {
+  Then([this, name] {
+    auto* combo = qobject_cast<QComboBox*>(FindControl(name));
+    if (!combo) return Fail("no combo box " + QString::fromStdString(name));
+    ClickWidget(combo, Centre(combo->rect()));
+  });
+  Then([this, name, index] {
+    auto* combo = qobject_cast<QComboBox*>(FindControl(name));
+    QAbstractItemView* view = combo ? combo->view() : nullptr;
+    if (!view || !view->isVisible()) return Fail("the list of " + QString::fromStdString(name) + " did not drop down");
+    if (index < 0 || index >= combo->count()) return Fail("no such item");
+    const QRect item = view->visualRect(combo->model()->index(index, combo->modelColumn()));
+    ClickWidget(view->viewport(), Centre(item));
+  });
+}
+
+// A colour that is not on show is first scrolled into view with the
+// arrows of the collection's scroll bar, one click at a time, as a user
+// would.
+void TExampleMaker::ClickPalette(int index) {
+  auto* box = main_.findChild<TPaletteBox*>();
+  auto* bar = main_.findChild<QScrollBar*>("PaletteScrollBar");
+  if (!box || !bar) return Fail("no collection");
+  if (index < 0 || index >= main_.Palette().Collection().Count())
+    return Fail("the collection has no colour " + QString::number(index));
+  const TPaletteGeometry& g = box->Geometry();
+  const int cell = index - box->FirstVisible();
+  if (cell >= 0 && cell < g.CellsPerRow)
+    return ClickWidget(box, QPoint(cell * g.CellWidth + g.CellWidth / 2, g.CellHeight / 2));
+  if (++paletteScrolls_ > 200) return Fail("colour " + QString::number(index) + " does not come into view");
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = bar->orientation();
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  option.subControls = QStyle::SC_All;
+  const QRect arrow = bar->style()->subControlRect(
+      QStyle::CC_ScrollBar, &option, cell < 0 ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine, bar);
+  ClickWidget(bar, Centre(arrow));
+  phases_.push_front([this, index] { ClickPalette(index); });
+}
+
+void TExampleMaker::DragInImage(int window, TRect rect) {
+  Then([this, window, rect] {
+    TfrmMDIChild* child = TExampleScreen(main_).ChildOf(window);
+    if (!child) return Fail("no image window " + QString::number(window));
+    // As the player does before a drag: the rectangle into view.
+    child->ShowImageRect(TRect{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
+                               std::max(rect.Left, rect.Right), std::max(rect.Top, rect.Bottom)});
+  });
+  Then([this, window, rect] {
+    TfrmMDIChild* child = TExampleScreen(main_).ChildOf(window);
+    if (!child) return Fail("no image window " + QString::number(window));
+    const QPoint from(rect.Left, rect.Top), to(rect.Right, rect.Bottom);
+    TShowList& list = main_.ShowList();
+    list.AddEvent(ImageEvent(window, from, acMoveTo));
+    list.AddEvent(ImageEvent(window, from, acLeftDown));
+    list.AddEvent(ImageEvent(window, to, acMoveTo));
+    list.AddEvent(ImageEvent(window, to, acLeftUp));
+    pointer_.MoveTo(child->ImageToScreen(from));
+    pointer_.Press(Qt::LeftButton);
+  });
+  // The drag arrives in steps, as the player's animated move does.
+  Then([this, window, rect] {
+    TfrmMDIChild* child = TExampleScreen(main_).ChildOf(window);
+    if (!child) return Fail("the image window closed during the drag");
+    const QPoint from = child->ImageToScreen(QPoint(rect.Left, rect.Top));
+    const QPoint to = child->ImageToScreen(QPoint(rect.Right, rect.Bottom));
+    for (int i = 1; i <= 4; ++i) pointer_.MoveTo(from + (to - from) * i / 4);
+    pointer_.Release(Qt::LeftButton);
+  });
+}
+
+void TExampleMaker::ClickInImage(int window, QPoint point) {
+  TfrmMDIChild* child = TExampleScreen(main_).ChildOf(window);
+  if (!child) return Fail("no image window " + QString::number(window));
+  child->ShowImageRect(TRect{point.x(), point.y(), point.x(), point.y()});
+  main_.ShowList().AddEvent(ImageEvent(window, point, acMoveTo));
+  main_.ShowList().AddEvent(ImageEvent(window, point, acLeftClick));
+  pointer_.MoveTo(child->ImageToScreen(point));
+  pointer_.Click(Qt::LeftButton);
+}
+
+void TExampleMaker::AnswerDialog(const std::string& text) {
+  QWidget* dialog = QApplication::activeModalWidget();
+  if (!dialog) return Fail("no dialog is open to answer \"" + QString::fromStdString(text) + "\"");
+  const QString wanted = QString::fromStdString(text);
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+    if (button->isVisible() && WithoutMnemonic(button->text()) == wanted)
+      return ClickWidget(button, Centre(button->rect()));
+  }
+  Fail("\"" + dialog->windowTitle() + "\" has no button \"" + wanted + "\"");
+}
+
+}  // namespace velmora
