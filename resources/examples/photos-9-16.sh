@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the photographs of examples 9 to 16 from the Debian packages they
-# come from (see SOURCES-9-16.md): downloads the packages with apt-get,
+# come from (see Pictures.txt): downloads the packages with apt-get,
 # scales each photograph to about 640 pixels and adds the colour problem the
 # example corrects. Needs apt-get and ImageMagick's convert; writes into the
 # folder of this script (and the uncut panorama into tests/examples/data).
@@ -30,10 +30,11 @@ photo 10-dogs.jpg $walls/friends_by_Aitzol_Berasategi.jpg 480x +level 10%,84% \
   -channel B -evaluate multiply 0.45 -channel G -evaluate multiply 0.8 +channel
 # 11: as taken; the example lifts out and fills a layer.
 photo 11-fig-bowl.jpg $walls/Picture_0B_by_freespace.jpg 640x
-# 12: three pictures as taken, to be printed on one sheet.
-photo 12-bridge.jpg $walls/Bridge_by_Sander_Klootwijk.jpg 640x
-photo 12-dandelion.jpg $walls/seeding_by_Clements_Engelhardt.jpg 640x
-photo 12-sunset.jpg $walls/sunset_by_Aitzol_Berasategi.jpg 640x
+# 12: three pictures as taken, to be printed on one sheet: at 200 pixels
+# per inch each is about 8 cm wide on paper, so three share a page.
+photo 12-brushes.jpg $walls/Picture_1A_by_freespace.jpg 640x -density 200 -units PixelsPerInch
+photo 12-sunset.jpg $walls/sunset_by_Aitzol_Berasategi.jpg 640x -density 200 -units PixelsPerInch
+photo 12-wine.jpg $walls/Wine_by_Jakkub_Mede.jpg 427x -density 200 -units PixelsPerInch
 # 13: a magenta cast (green weakened).
 photo 13-mountain-path.jpg $walls/picosdeeuropa_by_Aitzol_Berasategi.jpg 640x \
   -channel G -evaluate multiply 0.72 -channel R -evaluate multiply 0.95 +channel
