@@ -261,6 +261,11 @@ TShowEvent TExampleMaker::AnchoredEvent(QWidget* target, QPoint global, std::uin
     }
     anchor = saDialog;
     frame = ToScreenRect(form->frameGeometry());
+    // A dialog keeps its own layout whatever the height of the main
+    // window's lower panel: scaled by it, a point near the bottom of a tall
+    // dialog (the print dialog's Cancel) would miss its button on a screen
+    // whose lower panel is a few pixels lower or higher.
+    event.ScaleX = event.ScaleY = 0;
   } else if (!IsPopup(window) && window != &main_) {
     Fail("the window \"" + window->windowTitle() + "\" is not active");
     return event;
