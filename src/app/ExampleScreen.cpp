@@ -16,7 +16,11 @@ TScreenRect ToScreenRect(const QRect& rect) {
   return {rect.left(), rect.top(), rect.width(), rect.height()};
 }
 
-TScreenRect TExampleScreen::MainWindow() const { return ToScreenRect(main_.frameGeometry()); }
+// Positions are measured from the windows' client areas, not their frames:
+// a window manager's title bar differs from desktop to desktop (and is
+// missing on a bare X server or offscreen, where examples are made), and a
+// point measured from the frame would land that much higher or lower.
+TScreenRect TExampleScreen::MainWindow() const { return ToScreenRect(main_.geometry()); }
 
 QWidget* TExampleScreen::ActiveForm() const {
   QWidget* active = QApplication::activeWindow();
@@ -27,7 +31,7 @@ QWidget* TExampleScreen::ActiveForm() const {
 std::optional<TScreenRect> TExampleScreen::ActiveDialog() const {
   const QWidget* form = ActiveForm();
   if (!form) return std::nullopt;
-  return ToScreenRect(form->frameGeometry());
+  return ToScreenRect(form->geometry());
 }
 
 QMdiSubWindow* TExampleScreen::FrameOf(int id) const {

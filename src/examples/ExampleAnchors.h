@@ -51,8 +51,10 @@ struct TScreenRect {
   int Bottom() const { return Top + Height; }
 };
 
-// The live screen that anchors refer to. Rectangles are outer bounds in
-// screen pixels; an image window is named by its number.
+// The live screen that anchors refer to. Rectangles are in screen pixels:
+// the client areas of the main window and of dialogs (a window manager's
+// frame varies between desktops), the outer bounds of an image window
+// inside the main window; an image window is named by its number.
 class TAnchorGeometry {
  public:
   virtual ~TAnchorGeometry() = default;

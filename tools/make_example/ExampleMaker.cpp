@@ -24,6 +24,7 @@
 #include "collections/PaletteBox.h"
 #include "control/Configuration.h"
 #include "control/SettingChange.h"
+#include "examples/ExamplePlayback.h"
 #include "examples/ShowList.h"
 #include "panorama/Panorama.h"
 #include "windows/MDIChild.h"
@@ -34,6 +35,9 @@ namespace {
 // Time given to the program after each action before the next one looks
 // at the windows: queued input, repaints, a dialog coming up.
 constexpr int kSettleMs = 40;
+// A step that never ends (an operation that keeps the program busy) must
+// not hold up the build for ever.
+constexpr int kTimeLimitMs = 300000;
 
 QString WithoutMnemonic(QString text) { return text.remove('&'); }
 
@@ -82,6 +86,9 @@ TShowList& TExampleMaker::Example() { return main_.ShowList(); }
 
 void TExampleMaker::Start() {
   main_.ShowList().Clear();
+  // The note panel shows while the recorder does, and while the example
+  // plays: the picture area is as small as at playback.
+  main_.SetNoteUser(TfrmMDIParent::nuRecorder, true);
   for (const TScriptStep& step : script_.Steps) {
     Then([this, line = step.Line] {
       currentLine_ = line;
@@ -96,10 +103,11 @@ void TExampleMaker::Start() {
       Fail("the script ends while \"" + modal->windowTitle() + "\" is open");
   });
   QTimer::singleShot(kSettleMs, this, &TExampleMaker::RunNextPhase);
+  QTimer::singleShot(kTimeLimitMs, this, [this] { Fail("the script did not end in time"); });
 }
 
 void TExampleMaker::RunNextPhase() {
-  if (failed_) return;
+  if (failed_ || finished_) return;
   // An operation in progress: the player waits for it too.
   if (main_.Busy()) {
     QTimer::singleShot(kSettleMs, this, &TExampleMaker::RunNextPhase);
@@ -107,6 +115,7 @@ void TExampleMaker::RunNextPhase() {
   }
   if (phases_.empty()) {
     main_.ShowList().Header.SetTitle(title_);
+    finished_ = true;
     emit Finished(QString());
     return;
   }
@@ -124,7 +133,7 @@ void TExampleMaker::TakeShot() {
 }
 
 void TExampleMaker::Fail(const QString& error) {
-  if (failed_) return;
+  if (failed_ || finished_) return;
   failed_ = true;
   phases_.clear();
   emit Finished(QString("line %1: %2").arg(currentLine_).arg(error));
@@ -260,7 +269,7 @@ TShowEvent TExampleMaker::AnchoredEvent(QWidget* target, QPoint global, std::uin
       return event;
     }
     anchor = saDialog;
-    frame = ToScreenRect(form->frameGeometry());
+    frame = *screen.ActiveDialog();
     // A dialog keeps its own layout whatever the height of the main
     // window's lower panel: scaled by it, a point near the bottom of a tall
     // dialog (the print dialog's Cancel) would miss its button on a screen
@@ -419,27 +428,35 @@ void TExampleMaker::ClickPalette(int index) {
   phases_.push_front([this, index] { ClickPalette(index); });
 }
 
+// The player brings the coming rectangle or point into view before it
+// glides into a picture; so does the maker, with the same rule, before it
+// measures.
+void TExampleMaker::BringIntoView(int window, int moveIndex) {
+  TfrmMDIChild* child = TExampleScreen(main_).ChildOf(window);
+  if (const auto rect = ComingImageTarget(main_.ShowList(), moveIndex); rect && child)
+    child->ShowImageRect(*rect);
+}
+
 void TExampleMaker::DragInImage(int window, TRect rect) {
   Then([this, window, rect] {
-    TfrmMDIChild* child = TExampleScreen(main_).ChildOf(window);
-    if (!child) return Fail("no image window " + QString::number(window));
-    // As the player does before a drag: the rectangle into view.
-    child->ShowImageRect(TRect{std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
-                               std::max(rect.Left, rect.Right), std::max(rect.Top, rect.Bottom)});
-  });
-  Then([this, window, rect] {
-    TfrmMDIChild* child = TExampleScreen(main_).ChildOf(window);
-    if (!child) return Fail("no image window " + QString::number(window));
-    const QPoint from(rect.Left, rect.Top), to(rect.Right, rect.Bottom);
+    if (!TExampleScreen(main_).ChildOf(window))
+      return Fail("no image window " + QString::number(window));
     TShowList& list = main_.ShowList();
+    const int moveIndex = list.Count();
+    const QPoint from(rect.Left, rect.Top), to(rect.Right, rect.Bottom);
     list.AddEvent(ImageEvent(window, from, acMoveTo));
     list.AddEvent(ImageEvent(window, from, acLeftDown));
     list.AddEvent(ImageEvent(window, to, acMoveTo));
     list.AddEvent(ImageEvent(window, to, acLeftUp));
-    pointer_.MoveTo(child->ImageToScreen(from));
+    BringIntoView(window, moveIndex);
+  });
+  Then([this, window, rect] {
+    TfrmMDIChild* child = TExampleScreen(main_).ChildOf(window);
+    if (!child) return Fail("no image window " + QString::number(window));
+    pointer_.MoveTo(child->ImageToScreen(QPoint(rect.Left, rect.Top)));
     pointer_.Press(Qt::LeftButton);
   });
-  // The drag arrives in steps, as the player's animated move does.
+  // The drag arrives in steps, as the player's glide does.
   Then([this, window, rect] {
     TfrmMDIChild* child = TExampleScreen(main_).ChildOf(window);
     if (!child) return Fail("the image window closed during the drag");
@@ -453,9 +470,11 @@ void TExampleMaker::DragInImage(int window, TRect rect) {
 void TExampleMaker::ClickInImage(int window, QPoint point) {
   TfrmMDIChild* child = TExampleScreen(main_).ChildOf(window);
   if (!child) return Fail("no image window " + QString::number(window));
-  child->ShowImageRect(TRect{point.x(), point.y(), point.x(), point.y()});
-  main_.ShowList().AddEvent(ImageEvent(window, point, acMoveTo));
-  main_.ShowList().AddEvent(ImageEvent(window, point, acLeftClick));
+  TShowList& list = main_.ShowList();
+  const int moveIndex = list.Count();
+  list.AddEvent(ImageEvent(window, point, acMoveTo));
+  list.AddEvent(ImageEvent(window, point, acLeftClick));
+  BringIntoView(window, moveIndex);
   pointer_.MoveTo(child->ImageToScreen(point));
   pointer_.Click(Qt::LeftButton);
 }

@@ -62,6 +62,7 @@ class TExampleMaker : public QObject {
   void ClickMenuPath(const std::vector<std::string>& names);
   void ChooseItem(const std::string& name, int index);
   void ClickPalette(int index);
+  void BringIntoView(int window, int moveIndex);
   void DragInImage(int window, TRect rect);
   void ClickInImage(int window, QPoint point);
   void AnswerDialog(const std::string& text);
@@ -87,6 +88,7 @@ class TExampleMaker : public QObject {
   SyntheticPointer pointer_;
   bool recording_ = false;
   bool failed_ = false;
+  bool finished_ = false;
   std::string title_;
   int currentLine_ = 0;
   std::filesystem::path shotFolder_;

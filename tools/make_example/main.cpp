@@ -1,10 +1,13 @@
 // velmora_make_example SCRIPT OUTPUT.shw STARTER.col [--shots FOLDER]
+//                      [--windows FILE]
 //
 // Plays SCRIPT (resources/examples/README.md) on the program's main window,
 // offscreen on a screen of 1280 x 1024 pixels, and saves the example it
 // makes as OUTPUT. The program runs from a fresh program folder of its own
 // whose collection is STARTER.col, as on a first start. With --shots, a
-// picture of the screen before every step goes into FOLDER.
+// picture of the screen before every step goes into FOLDER; with --windows,
+// the summary of the image windows at the end (WindowSummary.h) goes into
+// FILE.
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -16,6 +19,7 @@
 
 #include "ExampleMaker.h"
 #include "ExampleScript.h"
+#include "WindowSummary.h"
 #include "app/MainWindow.h"
 #include "control/Configuration.h"
 #include "examples/ShowList.h"
@@ -65,16 +69,24 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 }
 
 int Usage() {
-  std::fputs("usage: velmora_make_example SCRIPT OUTPUT.shw STARTER.col [--shots FOLDER]\n",
-             stderr);
+  std::fputs(
+      "usage: velmora_make_example SCRIPT OUTPUT.shw STARTER.col [--shots FOLDER] "
+      "[--windows FILE]\n",
+      stderr);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const bool shots = argc == 6 && std::string(argv[4]) == "--shots";
-  if (argc != 4 && !shots) return Usage();
+  if (argc < 4 || argc % 2 != 0) return Usage();
+  fs::path shots, windows;
+  for (int i = 4; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--shots") shots = fs::absolute(argv[i + 1]);
+    else if (option == "--windows") windows = fs::absolute(argv[i + 1]);
+    else return Usage();
+  }
   const fs::path scriptFile = fs::absolute(argv[1]);
   const fs::path output = fs::absolute(argv[2]);
   const fs::path starter = fs::absolute(argv[3]);
@@ -106,9 +118,9 @@ int main(int argc, char* argv[]) {
   auto* window = new velmora::TfrmMDIParent;
   window->show();
   velmora::TExampleMaker maker(*window, std::move(script), scriptFile.parent_path());
-  if (shots) {
-    fs::create_directories(argv[5]);
-    maker.SetShotFolder(fs::absolute(argv[5]));
+  if (!shots.empty()) {
+    fs::create_directories(shots);
+    maker.SetShotFolder(shots);
   }
   int status = 1;
   QObject::connect(&maker, &velmora::TExampleMaker::Finished, &app, [&](const QString& error) {
@@ -118,6 +130,11 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "%s: no commands\n", scriptFile.c_str());
     } else if (maker.Example().SaveToFile(output)) {
       status = 0;
+      if (!windows.empty()) {
+        std::ofstream summary(windows);
+        summary << velmora::ImageWindowSummary(*window);
+        if (!summary) status = 1;
+      }
     }
     // Leaving must not ask about the pictures or the collection.
     QCoreApplication::exit(status);
