@@ -99,8 +99,9 @@ class ExampleOutcomesTest : public QObject {
     return story.join("; ").toUtf8();
   }
 
-  // Plays Images/<name>.shw as the Examples menu does, with short notes,
-  // and waits for its end ("Example is over" answered by the channel).
+  // Plays Images/<name>.shw with its end announced, as the Examples menu
+  // does, with short notes, and waits for its end: "Example is over" is
+  // the one message box it may show.
   void Play(const char* name) {
     const std::filesystem::path file = app_.folder->Dir().Path() / "Images" / (std::string(name) + ".shw");
     QVERIFY2(std::filesystem::exists(file), file.string().c_str());
@@ -117,6 +118,8 @@ class ExampleOutcomesTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kPlayTimeoutMs);
     QCOMPARE(ended.count(), 1);
     QCOMPARE(ended.at(0).at(0).toBool(), false);  // to its end, not stopped
+    QVERIFY2(channel_.Boxes().size() == 1 && channel_.Boxes()[0].text == "Example is over",
+             Story().constData());
   }
 
  private slots:
