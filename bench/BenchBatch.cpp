@@ -30,7 +30,7 @@ struct PhotoFolder {
 
   PhotoFolder() {
     fs::create_directories(Root / "out");
-    TDibImage picture = MakePicture();
+    TDibImage picture = MakePhotoPicture(kWidth, kHeight);
     for (int i = 0; i < kPictures; ++i) {
       Photos.push_back(Root / ("photo" + std::to_string(i) + ".jpg"));
       WritePictureFile(Photos.back(), picture, 90, TFileProgress{});

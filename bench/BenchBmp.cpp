@@ -11,7 +11,7 @@ std::filesystem::path ScratchBmp() {
 }
 
 void BM_WriteBmp24MP(benchmark::State& state) {
-  TDibImage picture = MakePicture();
+  TDibImage picture = MakePhotoPicture(kWidth, kHeight);
   for (auto _ : state)
     if (WriteBmpFile(ScratchBmp(), picture.Header, picture.Bits) != kBmpOk)
       state.SkipWithError("write failed");
@@ -21,7 +21,7 @@ void BM_WriteBmp24MP(benchmark::State& state) {
 BENCHMARK(BM_WriteBmp24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadBmp24MP(benchmark::State& state) {
-  TDibImage picture = MakePicture();
+  TDibImage picture = MakePhotoPicture(kWidth, kHeight);
   WriteBmpFile(ScratchBmp(), picture.Header, picture.Bits);
   FreeDibImage(picture);
   for (auto _ : state) {

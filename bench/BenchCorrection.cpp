@@ -8,8 +8,8 @@ namespace {
 
 // The floor for any whole-picture pass: copying the rows.
 void BM_Memcpy24MP(benchmark::State& state) {
-  TDibImage source = MakePicture();
-  TDibImage dest = MakePicture();
+  TDibImage source = MakePhotoPicture(kWidth, kHeight);
+  TDibImage dest = MakePhotoPicture(kWidth, kHeight);
   const std::size_t bytes = static_cast<std::size_t>(DibImageSize(*source.Header));
   for (auto _ : state) {
     std::memcpy(dest.Bits, source.Bits, bytes);
@@ -40,8 +40,8 @@ TCorrectionParams CurveAndGamma() {
 }
 
 void BM_CorrectImageCurveGamma24MP(benchmark::State& state) {
-  TDibImage source = MakePicture();
-  TDibImage dest = MakePicture();
+  TDibImage source = MakePhotoPicture(kWidth, kHeight);
+  TDibImage dest = MakePhotoPicture(kWidth, kHeight);
   const TCorrectionParams params = CurveAndGamma();
   for (auto _ : state)
     if (!CorrectImage(source, dest, params, [](float) { return true; }))
@@ -53,8 +53,8 @@ void BM_CorrectImageCurveGamma24MP(benchmark::State& state) {
 BENCHMARK(BM_CorrectImageCurveGamma24MP)->Unit(benchmark::kMillisecond);
 
 void BM_CorrectImageFullChainMasked24MP(benchmark::State& state) {
-  TDibImage source = MakePicture();
-  TDibImage dest = MakePicture();
+  TDibImage source = MakePhotoPicture(kWidth, kHeight);
+  TDibImage dest = MakePhotoPicture(kWidth, kHeight);
   TCorrectionParams params = CurveAndGamma();
   params.Luts.push_back(params.Luts.front());
   params.BackgroundOn = true;

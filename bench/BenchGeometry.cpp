@@ -8,7 +8,7 @@ bool Continue(float) { return true; }
 
 template <typename Kernel>
 void RunGeometry(benchmark::State& state, Kernel kernel) {
-  TDibImage source = MakePicture();
+  TDibImage source = MakePhotoPicture(kWidth, kHeight);
   for (auto _ : state) {
     TDibImage dest;
     if (kernel(source, dest) != kGeometryDone) state.SkipWithError("failed");

@@ -17,7 +17,7 @@ fs::path Scratch(const char* name) { return fs::temp_directory_path() / name; }
 
 // One picture and one file of each format for the whole run.
 struct Fixture {
-  Fixture() : picture(MakePicture()) {
+  Fixture() : picture(MakePhotoPicture(kWidth, kHeight)) {
     WriteJpegPicture(Scratch("velmora-bench-in.jpg"), picture, 90, {});
     WriteTiffPicture(Scratch("velmora-bench-in.tif"), picture, {});
   }

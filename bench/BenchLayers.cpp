@@ -54,7 +54,7 @@ int FirstMatchMismatches(const TDibImage& picture, const std::vector<TColorRange
 constexpr int kMaskWidth = 3872, kMaskHeight = 2592;  // 10 MP
 
 void BM_BuildLayerMask10MP10000Ranges(benchmark::State& state) {
-  TDibImage picture = MakePicture(kMaskWidth, kMaskHeight);
+  TDibImage picture = MakePhotoPicture(kMaskWidth, kMaskHeight);
   const std::vector<TColorRange> ranges = RangesOfRegion(picture, TRect{1000, 1000, 1100, 1100}, 10);
   TBitMatrix mask = FullMask(kMaskWidth, kMaskHeight);
   std::int64_t kept = 0;
@@ -76,8 +76,8 @@ BENCHMARK(BM_BuildLayerMask10MP10000Ranges)->Unit(benchmark::kMillisecond);
 
 template <typename Kernel>
 void RunLayerKernel(benchmark::State& state, Kernel kernel) {
-  TDibImage source = MakePicture();
-  TDibImage dest = MakePicture();
+  TDibImage source = MakePhotoPicture(kWidth, kHeight);
+  TDibImage dest = MakePhotoPicture(kWidth, kHeight);
   TBitMatrix mask = FullMask(kWidth, kHeight);
   const TRect stripes{0, 0, kWidth / 3, kHeight};
   SetMaskRect(mask, &stripes, false);  // a third unselected

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "BenchPictures.h"
-#include "control/BackgroundQuestion.h"
 #include "control/Dispatch.h"
+#include "platform/UserChannel.h"
 
 namespace velmora::bench {
 namespace {
@@ -17,20 +17,24 @@ void Mark(TRefRegionList& list, TRegionKind kind, TRect rect) {
       TRefRegion{rect.Left, rect.Top, rect.Right, rect.Bottom, kind}));
 }
 
+// The gradient picture has a strong cast; the bench takes the usual
+// correction.
+class UsualCorrectionHost : public TOperationHost {
+ protected:
+  int BackgroundDialog(TProgramConfiguration&) override { return IDNO; }
+};
+
 struct OperationBench {
   OperationBench() {
-    document.Image.Reset(MakePicture());
+    document.Image.Reset(MakePhotoPicture(kWidth, kHeight));
     SetDefaultConfiguration(config);
     config.CreateNewWindow = true;
     config.AutoCorrection = false;
-    // The gradient picture has a strong cast; take the usual correction.
-    previous = SetBackgroundQuestion([](TProgramConfiguration&) { return int{IDNO}; });
   }
-  ~OperationBench() { SetBackgroundQuestion(previous); }
 
   void Run(benchmark::State& state, int code) {
     for (auto _ : state) {
-      TOperationResult result = RunOperation(&document, code, nullptr, config);
+      TOperationResult result = RunOperation(&document, code, &host, config);
       if (!result.Succeeded) state.SkipWithError("operation stopped");
       benchmark::DoNotOptimize(result.NewImage.Get().Bits);
     }
@@ -39,7 +43,7 @@ struct OperationBench {
 
   TImageDocument document;
   TProgramConfiguration config;
-  TBackgroundQuestion previous;
+  UsualCorrectionHost host;
 };
 
 void BM_CorrectImageWithWhiteAndBlack(benchmark::State& state) {

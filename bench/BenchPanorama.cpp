@@ -33,7 +33,7 @@ QApplication& App() {
 const std::vector<DibHolder>& Pictures() {
   static const std::vector<DibHolder> pictures = [] {
     std::vector<DibHolder> made;
-    for (int i = 0; i < kPictures; ++i) made.emplace_back(MakePicture());
+    for (int i = 0; i < kPictures; ++i) made.emplace_back(MakePhotoPicture(kWidth, kHeight));
     return made;
   }();
   return pictures;

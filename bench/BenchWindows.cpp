@@ -30,7 +30,7 @@ QApplication& App() {
 }
 
 const TDibImage& BigPicture() {
-  static DibHolder picture(MakePicture(kBigWidth, kBigHeight));
+  static DibHolder picture(MakePhotoPicture(kBigWidth, kBigHeight));
   return picture.Get();
 }
 

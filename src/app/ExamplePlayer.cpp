@@ -95,8 +95,7 @@ void TExamplePlayer::StartPlayback(bool announceEnd) {
   playing_ = true;
   missingSince_.invalidate();
   main_.SetNoteUser(TfrmMDIParent::nuPlaying, true);
-  guard_ = std::make_unique<PlaybackInputGuard>([this](Qt::Key key) { OnGuardKey(key); },
-                                                [] { SystemBeep(); });
+  GuardInput();
   // The player acts only while the program is the active application.
   main_.raise();
   main_.activateWindow();
@@ -104,16 +103,22 @@ void TExamplePlayer::StartPlayback(bool announceEnd) {
 }
 
 // The settings and the collection of the example stay in force after it.
-// A snapshot that cannot be read leaves both as they are.
+// A snapshot that cannot be read leaves both as they are. Either way the
+// controls start from the settings as at start-up, with no tool chosen, as
+// the recording started.
 void TExamplePlayer::RestoreSnapshot() {
   TShowList& show = main_.ShowList();
   std::istringstream in(show.Snapshot);
   TProgramConfiguration record = ProgramConfig;
-  if (!ReadConfiguration(in, false, record)) return;
+  if (!ReadConfiguration(in, false, record)) {
+    main_.ApplyConfiguration();
+    return;
+  }
   record.TechniqueNumber = ProgramConfig.TechniqueNumber;
   record.ShowTechniquesAtStartup = ProgramConfig.ShowTechniquesAtStartup;
   ProgramConfig = record;
   NotifySettingChanges();
+  main_.ApplyConfiguration();
   main_.ColCorParam().ApplyWindowSettings();
 
   TCollectionPanel& palette = main_.Palette();
@@ -148,6 +153,11 @@ void TExamplePlayer::Finish(bool byUser) {
     AppMessageBox("Example is over", kCaptionConfirmation, MB_OK | MB_ICONINFORMATION);
   emit PlaybackEnded(byUser);
   emit PlaybackFinished();
+}
+
+void TExamplePlayer::GuardInput() {
+  guard_ = std::make_unique<PlaybackInputGuard>([this](Qt::Key key) { OnGuardKey(key); },
+                                                [] { SystemBeep(); });
 }
 
 void TExamplePlayer::OnGuardKey(Qt::Key key) {

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
 
 #include "app/ExampleScreen.h"
 #include "platform/ui/SyntheticPointer.h"
@@ -65,6 +66,8 @@ class TExamplePlayer : public QObject {
   void RestoreSnapshot();
   void CloseAllImagesWithoutQuestions();
   void Finish(bool byUser);
+  // The user's input is kept off from here until the guard is reset.
+  void GuardInput();
   void OnGuardKey(Qt::Key key);
   // The timers.
   void TimerClickTick();
@@ -76,6 +79,7 @@ class TExamplePlayer : public QObject {
   void Wait(int milliseconds);
   void OpenImageCommand(const std::string& path);
   void RunEvent(int index);
+  void SkipEvent();
   void BringTargetIntoView(int index);
   void StartMove(QPoint target, bool dragWindow);
   void BeginWindowDrag();
@@ -92,7 +96,6 @@ class TExamplePlayer : public QObject {
   bool playing_ = false;
   bool announceEnd_ = false;
   int next_ = 0;
-  QString normalCaption_;
   // Since when the target of the next event has been missing.
   QElapsedTimer missingSince_;
   // The glide in progress: its target and where the cursor was put last.

@@ -16,7 +16,6 @@
 #include "examples/ExampleAnchors.h"
 #include "examples/ExamplePlayback.h"
 #include "examples/ShowList.h"
-#include "platform/UserChannel.h"
 #include "platform/ui/PlaybackInputGuard.h"
 #include "windows/MDIChild.h"
 
@@ -102,8 +101,7 @@ void TExamplePlayer::OpenImageCommand(const std::string& path) {
   guard_.reset();
   const bool opened = main_.OpenImageFile(QString::fromStdString(path));
   if (!playing_) return;
-  guard_ = std::make_unique<PlaybackInputGuard>([this](Qt::Key key) { OnGuardKey(key); },
-                                                [] { SystemBeep(); });
+  GuardInput();
   if (!opened) {
     Finish(true);
     return;
@@ -115,8 +113,7 @@ void TExamplePlayer::RunEvent(int index) {
   TShowList& show = main_.ShowList();
   const TShowEvent& event = show.Items(index)->Event;
   if (event.Action > acMoveWindow) {
-    ++next_;
-    ScheduleClick();
+    SkipEvent();
     return;
   }
   if (event.Anchor == saImageClient && event.Action == acMoveTo) BringTargetIntoView(index);
@@ -124,13 +121,10 @@ void TExamplePlayer::RunEvent(int index) {
   if (!position) {
     // The window may still be opening: give it a moment, then skip.
     if (!missingSince_.isValid()) missingSince_.start();
-    if (missingSince_.elapsed() < kMissingTargetGraceMs) {
+    if (missingSince_.elapsed() < kMissingTargetGraceMs)
       ScheduleClick(kIdlePollMs);
-      return;
-    }
-    missingSince_.invalidate();
-    ++next_;
-    ScheduleClick();
+    else
+      SkipEvent();
     return;
   }
   missingSince_.invalidate();
@@ -144,6 +138,12 @@ void TExamplePlayer::RunEvent(int index) {
   pointer_.MoveTo(ToPoint(*position));
   const Qt::MouseButton button = QtButton(presses.Button);
   for (bool down : presses.Steps) down ? pointer_.Press(button) : pointer_.Release(button);
+}
+
+void TExamplePlayer::SkipEvent() {
+  missingSince_.invalidate();
+  ++next_;
+  ScheduleClick();
 }
 
 // Before a glide into a picture: the press and release (or the click) that

@@ -10,17 +10,17 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/CommandTable.h"
+#include "app/ExampleRecorder.h"
 #include "app/ExamplePlayer.h"
 #include "app/HelpViewer.h"
-#include "app/MessageBoxChannel.h"
 #include "app/Messages.h"
 #include "collections/CollectionFile.h"
 #include "collections/CollectionPanel.h"
 #include "control/Configuration.h"
 #include "control/SettingChange.h"
-#include "control/BackgroundQuestion.h"
-#include "control/ui/Background.h"
 #include "control/ui/ColParam.h"
+#include "control/ui/DesktopHost.h"
 #include "control/ui/HelpHook.h"
 #include "control/ui/Progress.h"
 #include "examples/ShowList.h"
@@ -38,16 +38,22 @@ constexpr const char* kStarterCollection = "Starter.col";
 }  // namespace
 
 TfrmMDIParent::TfrmMDIParent(QWidget* parent)
-    : QMainWindow(parent), messages_(std::make_unique<MessageBoxChannel>(this)) {
+    : QMainWindow(parent) {
   FormCreate();
 }
 
 TfrmMDIParent::~TfrmMDIParent() {
+  // The recorder's dialog works on the example list: both go while it lives.
+  delete recorder_;
+  recorder_ = nullptr;
   player_.reset();
   qApp->removeEventFilter(this);
+  // The command table, the first child, goes first: what the other children
+  // do while they are deleted must not reach it.
+  created_ = false;
   UnsubscribeSettingChanges(settingsSubscription_);
   SetConfigurationHooks({});
-  if (&CurrentUserChannel() == messages_.get()) SetUserChannel(nullptr);
+  if (&CurrentUserChannel() == host_.get()) SetUserChannel(nullptr);
 }
 
 // Start-up in its fixed order: settings first, then the controls that
@@ -59,13 +65,17 @@ void TfrmMDIParent::FormCreate() {
     screenDpiX_ = qRound(screen->logicalDotsPerInchX());
     screenDpiY_ = qRound(screen->logicalDotsPerInchY());
   }
-  SetUserChannel(messages_.get());
+  // Not a child of the frame: disabling the frame must not take Cancel along.
+  progress_ = std::make_unique<TProgressForm>();
+  host_ = std::make_unique<TDesktopHost>(this, *progress_);
+  host_->SubscribeBusy([this](bool busy) { emit BusyChanged(busy); });
+  SetUserChannel(host_.get());
 
   MDIClient_ = new QMdiArea;
   MDIClient_->setObjectName("MDIClient");
   MDIClient_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   MDIClient_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  CreateMenus();
+  CreateCommands();
   CreateToolBar();
   CreateLowerPanel();
   CreateStatusBar();
@@ -80,14 +90,11 @@ void TfrmMDIParent::FormCreate() {
   SetHelpHandler([this](int context) { ShowHelpContext(context); });
   colCorParam_ = new TColCorParam(this, ProgramConfig);
   colCorParam_->SetOnPhoto([this] { ResetGamma(); });
-  // Not a child of the frame: disabling the frame must not take Cancel along.
-  progress_ = std::make_unique<TProgressForm>();
   showList_ = std::make_unique<TShowList>();
   player_ = std::make_unique<TExamplePlayer>(*this);
+  recorder_ = new TExampleRecorder(*this);  // plays through the player
   lbShowNote_->clear();
-  progress_->SetBusyHandler([this](bool busy) { busy_ = busy; });
   progress_->SetOwnerWindows({colCorParam_});
-  SetBackgroundQuestion(BackgroundDialogQuestion(this));
 
   // A first start shows the starter collection that ships with the program.
   if (ProgramConfig.CollectionFile.empty() && std::filesystem::exists(collectionFolder / kStarterCollection))
@@ -100,7 +107,7 @@ void TfrmMDIParent::FormCreate() {
   ApplyWindowPlacement();
   SetToolMode(tmNone);
   qApp->installEventFilter(this);
-  busy_ = false;
+  host_->SetBusy(false);
   created_ = true;
   UpdateEnabling();
   if (ProgramConfig.ShowTechniquesAtStartup)
@@ -154,13 +161,17 @@ bool TfrmMDIParent::FormCloseQuery() {
 void TfrmMDIParent::FormClose() {
   if (closed_) return;
   closed_ = true;
+  recorder_->Stop();
   palette_->SaveCollectionAtExit();
   SaveConfiguration(ProgramConfig);
   SetConfigurationHooks({});
-  SetBackgroundQuestion({});
   SetHelpHandler({});
   if (help_) help_->close();
 }
+
+bool TfrmMDIParent::Busy() const { return host_->Busy(); }
+
+void TfrmMDIParent::SetBusy(bool busy) { host_->SetBusy(busy); }
 
 QMdiSubWindow* TfrmMDIParent::ActiveImageWindow() const {
   // currentSubWindow, unlike activeSubWindow, stays set while the frame

@@ -38,15 +38,18 @@ namespace velmora {
 struct TProgramConfiguration;
 class TShowList;
 class HelpViewer;
-class MessageBoxChannel;
+class TDesktopHost;
 class TfrmMDIChild;
 class TProgressForm;
 class TUpDownArrows;
 class TColCorParam;
 class TCollectionPanel;
 class TMainProgressSink;
+class TExampleRecorder;
 class TExamplePlayer;
 struct TGeometryOutcome;
+class TCommandTable;
+struct TCommandState;
 
 inline constexpr const char* kProgramCaption = "Velmora 3.72";
 
@@ -62,16 +65,30 @@ class TfrmMDIParent : public QMainWindow {
   TfrmMDIChild* ActiveChild() const;
   int ImageWindowCount() const;
 
+  // The commands of the menus, toolbar and buttons; a choice is observed here.
+  TCommandTable& Commands() { return *commands_; }
+
   TToolMode ToolMode() const { return toolMode_; }
   // Image windows read the current tool through this reference.
   const TToolMode& ToolModeRef() const { return toolMode_; }
   void SetToolMode(TToolMode mode);
 
-  // Enables the commands that fit the set of image windows.
+  // The settings record into the controls, as at start-up: the
+  // operation's handler runs even for the operation already shown, which
+  // also brings the tool mode back to its start.
+  void ApplyConfiguration();
+
+  // Enables the commands by the rules of the command table.
   void UpdateEnabling();
+  // What the enabling rules look at, as it is now.
+  TCommandState CommandState() const;
   bool Created() const { return created_; }
-  bool Busy() const { return busy_; }
-  void SetBusy(bool busy) { busy_ = busy; }
+  // On while an operation, a file or a command with progress runs (off
+  // while one of its questions waits); BusyChanged tells every change.
+  bool Busy() const;
+  void SetBusy(bool busy);
+  // What operations ask of the user, shown by this window.
+  TDesktopHost& Host() { return *host_; }
 
   // Panel 0 of the status bar: the pixel under the mouse.
   void ShowPixelReport(const QString& text);
@@ -106,6 +123,8 @@ class TfrmMDIParent : public QMainWindow {
   // The example player (one, created at start).
   TExamplePlayer& Player() { return *player_; }
   void SetRecordingExample(bool on);
+  // The example recorder with its "Show Maker" dialog.
+  TExampleRecorder& Recorder() { return *recorder_; }
 
   // The examples measure positions from these.
   QWidget* InformationButton() const;
@@ -193,6 +212,12 @@ class TfrmMDIParent : public QMainWindow {
   void ShowMakerRequested();
   // The pictures given to OpenFilesAtStart have been opened (or failed).
   void StartupFilesOpened();
+  // "Open image..." is about to ask for a file, and has run with the file
+  // chosen (empty: cancelled), whether or not it opened.
+  void OpenImageStarting();
+  void OpenImageFinished(const QString& fileName);
+  // The busy flag changed (a playing example waits while it is on).
+  void BusyChanged(bool busy);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -207,14 +232,21 @@ class TfrmMDIParent : public QMainWindow {
   // The close question of every image window; false when one refused.
   bool FormCloseQuery();
   void FormClose();
-  void CreateMenus();
+  // The command table: its rows, then the menus and the toolbar it builds.
+  void CreateCommands();
+  void AddFileCommands();
+  void AddImageCommands();
+  void AddWindowCommands();
+  void AddToolCommands();
+  void AddPanelCommands();
+  void AddExampleCommands();
+  void AddHelpCommands();
   void CreateToolBar();
   void CreateLowerPanel();
   void CreateStatusBar();
   void CreateSettingControls(QHBoxLayout* row);
   void BindIntegerEdit(QLineEdit* edit, TUpDownArrows* upDown, std::function<void(int)> store,
                        std::function<int()> stored);
-  void ApplyConfiguration();
   // Shows the settings record in the setting controls; told of every change
   // made by code.
   void ShowSettings();
@@ -227,8 +259,8 @@ class TfrmMDIParent : public QMainWindow {
   void FixLowerPanelWidth();
   void ApplyWindowPlacement();
   void CaptureWindowPlacement(TProgramConfiguration& config);
-  QToolButton* AddReferenceButton(const char* name, const QString& caption,
-                                  const QString& hint);
+  QToolButton* ReferenceButton(const char* name);
+  QToolButton* ToolBarButton(const char* name) const;
   void ReleaseToolButtons();
   QToolButton* ButtonOf(TToolMode mode) const;
   void ReleaseReferenceButtons();
@@ -237,7 +269,6 @@ class TfrmMDIParent : public QMainWindow {
   void ScheduleEnabling();
   // Status-bar panels that follow the active window (all empty without one).
   void UpdateStatusPanels();
-  TMainProgressSink OperationSink();
   void RunActiveOperation(int code);
   void Rotate(int code);
   void CutFragment();
@@ -245,57 +276,35 @@ class TfrmMDIParent : public QMainWindow {
   TFileProgress FileProgress();
   QString AskPictureFileName(bool save, int& filterIndex);
   bool AskJpegQuality(int& quality);
-  // The desktop's usual keys on the commands, and the menu items that carry
-  // the keys of commands that have only a button.
+  // Drops, and the keys that must not be taken from the commands.
   void CreateDesktopCommands();
   void ConnectLayerOperationsHelp();
   void OpenPendingFiles();
   void mnCloseImageClick();
   void ZoomActiveWindow(bool in);
 
-  // Components, named as in the form.
+  // Components, named as in the form; the command table makes the menu
+  // items and buttons that run commands.
   QMdiArea* MDIClient_ = nullptr;
   QStatusBar* StatusBar_ = nullptr;
   QLabel* statusPixel_ = nullptr;
   QLabel* statusHint_ = nullptr;
   QLabel* statusZoom_ = nullptr;
   QActionGroup* windowList_ = nullptr;
-  QMenu* menuImage_ = nullptr;
   QMenu* menuWindow_ = nullptr;
-  QAction* mnSaveAs_ = nullptr;
-  QAction* mnPrintImage_ = nullptr;
-  QAction* mnPrintAllImages_ = nullptr;
-  QAction* mnShowPlayer_ = nullptr;
-  QAction* mnShowMaker_ = nullptr;
-  QAction* mnOurDealers_ = nullptr;
-  QAction* mnCloseImage_ = nullptr;
-  QAction* mnZoomIn_ = nullptr;
-  QAction* mnZoomOut_ = nullptr;
-  QAction* mnZoom1to1_ = nullptr;
   QButtonGroup* toolGroup_ = nullptr;
   QButtonGroup* referenceGroup_ = nullptr;
-  QToolButton* tbOpen_ = nullptr;
-  QToolButton* tbSaveAs_ = nullptr;
-  QToolButton* tbPrint_ = nullptr;
-  QToolButton* tbPrintAll_ = nullptr;
   QToolButton* tbZoomIn_ = nullptr;
   QToolButton* tbZoomOut_ = nullptr;
-  QToolButton* tbZoom1to1_ = nullptr;
-  QToolButton* tbAdjustWindowSize_ = nullptr;
   QToolButton* tbCutFragment_ = nullptr;
   QToolButton* tbInternalArea_ = nullptr;
   QToolButton* tbExternalArea_ = nullptr;
-  QToolButton* btDeleteAreas_ = nullptr;
   QToolButton* tbInformation_ = nullptr;
-  QToolButton* btTile_ = nullptr;
-  QToolButton* btNextWindow_ = nullptr;
-  QToolButton* bt_CloseAll_ = nullptr;
   QToolButton* btWhite_ = nullptr;
   QToolButton* btBlack_ = nullptr;
   QToolButton* btGray_ = nullptr;
   QToolButton* bt_FromImage_ = nullptr;
   QToolButton* bt_SelectRegions_ = nullptr;
-  QPushButton* btStart_ = nullptr;
   QCheckBox* cbAuto_ = nullptr;
   QWidget* LowPanel_ = nullptr;
   QLabel* lbShowNote_ = nullptr;
@@ -309,7 +318,6 @@ class TfrmMDIParent : public QMainWindow {
   QGroupBox* ColCorParamPanel_ = nullptr;
   QLineEdit* edt_Gamma_ = nullptr;
   TUpDownArrows* ud_Gamma_ = nullptr;
-  QPushButton* bt_Parameters_ = nullptr;
   QGroupBox* FilterPanel_ = nullptr;
   QLineEdit* edt_FilterRange_ = nullptr;
   TUpDownArrows* ud_FilterRange_ = nullptr;
@@ -317,6 +325,7 @@ class TfrmMDIParent : public QMainWindow {
   TUpDownArrows* ud_FilterPasses_ = nullptr;
   QCheckBox* cbx_CreateNewImage_ = nullptr;
 
+  TCommandTable* commands_ = nullptr;
   std::unique_ptr<TProgressForm> progress_;
   TColCorParam* colCorParam_ = nullptr;
   TCollectionPanel* palette_ = nullptr;
@@ -333,13 +342,13 @@ class TfrmMDIParent : public QMainWindow {
   bool closed_ = false;
   bool storingFromControl_ = false;
   int settingsSubscription_ = 0;
-  bool busy_ = false;
   bool enablingScheduled_ = false;
   int noteUsers_ = 0;
   bool recordingExample_ = false;
   std::unique_ptr<TShowList> showList_;
+  TExampleRecorder* recorder_ = nullptr;
   std::unique_ptr<TExamplePlayer> player_;
-  std::unique_ptr<MessageBoxChannel> messages_;
+  std::unique_ptr<TDesktopHost> host_;
   HelpViewer* help_ = nullptr;
 };
 

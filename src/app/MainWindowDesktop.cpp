@@ -1,6 +1,6 @@
 // What the desktop expects of the main window: pictures from the command
 // line and from drops open as "Open image..." opens them, and the usual
-// keys reach the commands.
+// keys (given by the command table) reach the commands.
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <utility>
 
+#include "app/CommandTable.h"
 #include "app/MainWindow.h"
 #include "windows/MDIChild.h"
 
@@ -32,36 +33,12 @@ QStringList DroppedFiles(const QMimeData* data) {
   return files;
 }
 
-// The desktop's keys for a standard command; where the platform's scheme
-// has none (a few lack Save As or Quit), the usual key of Linux desktops.
-QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const char* usual) {
-  QList<QKeySequence> keys = QKeySequence::keyBindings(key);
-  if (keys.isEmpty()) keys << QKeySequence(usual);
-  return keys;
-}
-
 void DropKeys(QMenu* menu, const QList<QKeySequence>& taken) {
   for (QAction* action : menu->actions()) {
     QList<QKeySequence> keys = action->shortcuts();
     if (keys.removeIf([&](const QKeySequence& key) { return taken.contains(key); }) > 0)
       action->setShortcuts(keys);
   }
-}
-
-QAction* FindAction(QWidget* owner, const char* name) {
-  return owner->findChild<QAction*>(name);
-}
-
-// A new item with its keys placed in `menu` right after `after` (or last).
-QAction* InsertMenuItem(QMenu* menu, QAction* after, const char* name, const QString& caption,
-                        QList<QKeySequence> keys) {
-  auto* action = new QAction(caption, menu);
-  action->setObjectName(name);
-  action->setShortcuts(keys);
-  const QList<QAction*> items = menu->actions();
-  const qsizetype at = items.indexOf(after);
-  menu->insertAction(at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr, action);
-  return action;
 }
 
 }  // namespace
@@ -105,47 +82,12 @@ void TfrmMDIParent::dropEvent(QDropEvent* event) {
 
 void TfrmMDIParent::CreateDesktopCommands() {
   setAcceptDrops(true);
-  const struct {
-    const char* action;
-    QList<QKeySequence> keys;
-  } standardKeys[] = {
-      {"mnOpen", StandardKeys(QKeySequence::Open, "Ctrl+O")},
-      // There is no plain Save: its key saves as well.
-      {"mnSaveAs", StandardKeys(QKeySequence::SaveAs, "Ctrl+Shift+S") +
-                       StandardKeys(QKeySequence::Save, "Ctrl+S")},
-      {"mnPrintImage", StandardKeys(QKeySequence::Print, "Ctrl+P")},
-      {"mnExit", StandardKeys(QKeySequence::Quit, "Ctrl+Q")},
-      {"mnContents", StandardKeys(QKeySequence::HelpContents, "F1")},
-  };
-  for (const auto& [name, keys] : standardKeys)
-    if (QAction* action = FindAction(this, name)) action->setShortcuts(keys);
-
-  // Close and the zoom commands: menu items so that their keys show.
-  if (QAction* saveAs = FindAction(this, "mnSaveAs")) {
-    auto* file = qobject_cast<QMenu*>(saveAs->parent());
-    mnCloseImage_ = InsertMenuItem(file, saveAs, "mnCloseImage", "&Close image",
-                                   StandardKeys(QKeySequence::Close, "Ctrl+W"));
-    connect(mnCloseImage_, &QAction::triggered, this, &TfrmMDIParent::mnCloseImageClick);
-    // An image window's own frame menu closes it with the same key; two
-    // owners of one key would leave it doing nothing.
-    connect(MDIClient_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-      if (window && window->systemMenu()) DropKeys(window->systemMenu(), mnCloseImage_->shortcuts());
-    });
-  }
-  QAction* adjust = FindAction(this, "mnAdustWindowSize");
-  QAction* separator = InsertMenuItem(menuWindow_, adjust, "mnZoomSeparator", {}, {});
-  separator->setSeparator(true);
-  // Ctrl+= is where most keyboards have Ctrl++ without Shift.
-  mnZoomIn_ = InsertMenuItem(menuWindow_, separator, "mnZoomIn", "Zoom &In",
-                             StandardKeys(QKeySequence::ZoomIn, "Ctrl++")
-                                 << QKeySequence(Qt::CTRL | Qt::Key_Equal));
-  mnZoomOut_ = InsertMenuItem(menuWindow_, mnZoomIn_, "mnZoomOut", "Zoom &Out",
-                              StandardKeys(QKeySequence::ZoomOut, "Ctrl+-"));
-  mnZoom1to1_ = InsertMenuItem(menuWindow_, mnZoomOut_, "mnZoom1to1", "Image scale &1:1",
-                               {QKeySequence(Qt::CTRL | Qt::Key_1)});
-  connect(mnZoomIn_, &QAction::triggered, this, [this] { ZoomActiveWindow(true); });
-  connect(mnZoomOut_, &QAction::triggered, this, [this] { ZoomActiveWindow(false); });
-  connect(mnZoom1to1_, &QAction::triggered, this, &TfrmMDIParent::tbZoom1to1Click);
+  // An image window's own frame menu closes it with the key of "Close
+  // image"; two owners of one key would leave it doing nothing.
+  connect(MDIClient_, &QMdiArea::subWindowActivated, this,
+          [closeKeys = commands_->Action("mnCloseImage")->shortcuts()](QMdiSubWindow* window) {
+            if (window && window->systemMenu()) DropKeys(window->systemMenu(), closeKeys);
+          });
   ConnectLayerOperationsHelp();
 }
 

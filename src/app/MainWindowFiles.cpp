@@ -9,9 +9,11 @@
 
 #include "app/JPEGOption.h"
 #include "app/MainWindow.h"
+
+#include "app/ExampleRecorder.h"
 #include "app/Messages.h"
 #include "control/Configuration.h"
-#include "control/ui/Progress.h"
+#include "control/ui/DesktopHost.h"
 #include "engine/Analysis.h"
 #include "imaging/FileMessages.h"
 #include "imaging/PictureFiles.h"
@@ -74,11 +76,9 @@ TfrmMDIChild* TfrmMDIParent::ActiveChild() const {
 }
 
 TFileProgress TfrmMDIParent::FileProgress() {
-  return {[this](const std::string& caption) {
-            progress_->BeginProgress(QString::fromStdString(caption), true);
-          },
-          [this](float fraction) { return progress_->ProgressCallback(fraction); },
-          [this] { progress_->EndProgress(); }};
+  return {[this](const std::string& caption) { host_->BeginProgress(caption, true); },
+          [this](float fraction) { return host_->Progress(fraction); },
+          [this] { host_->EndProgress(); }};
 }
 
 QString TfrmMDIParent::AskPictureFileName(bool save, int& filterIndex) {
@@ -87,12 +87,15 @@ QString TfrmMDIParent::AskPictureFileName(bool save, int& filterIndex) {
 }
 
 void TfrmMDIParent::mnOpenClick() {
+  emit OpenImageStarting();
   int filterIndex = ProgramConfig.OpenFilterIndex;
   const QString name = AskPictureFileName(false, filterIndex);
-  if (name.isEmpty()) return;
-  ProgramConfig.ImagesFolder = ToPath(name).parent_path().string();
-  ProgramConfig.OpenFilterIndex = filterIndex;
-  OpenImageFile(name);
+  if (!name.isEmpty()) {
+    ProgramConfig.ImagesFolder = ToPath(name).parent_path().string();
+    ProgramConfig.OpenFilterIndex = filterIndex;
+    OpenImageFile(name);
+  }
+  emit OpenImageFinished(name);
 }
 
 bool TfrmMDIParent::OpenImageFile(const QString& fileName) {
@@ -133,6 +136,8 @@ TfrmMDIChild* TfrmMDIParent::CreateImageWindow(TDibImage image, const std::strin
   connect(window, &TfrmMDIChild::ColorTaken, this, [this](quint32 color) {
     QCoreApplication::postEvent(this, new TMainWindowEvent(kMsgAddColor, color));
   });
+  window->SetOnNotify([this](int code) { recorder_->OnNotify(code); });
+  window->SetExampleRecording([this] { return recordingExample_; });
   if (MDIClient_->subWindowList().size() == 1) SetToolMode(toolMode_);
   return window;
 }

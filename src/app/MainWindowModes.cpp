@@ -1,4 +1,4 @@
-// Tool modes and the enabling of commands.
+// Tool modes and the state that enables the commands.
 
 #include <QAction>
 #include <QActionGroup>
@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "app/CommandTable.h"
 #include "app/MainWindow.h"
 #include "windows/MDIChild.h"
 #include "windows/RegionCommands.h"
@@ -100,6 +101,7 @@ void TfrmMDIParent::UpdateWindowList() {
     item->setCheckable(true);
     item->setChecked(windows[i] == ActiveImageWindow());
     windowList_->addAction(item);
+    commands_->Observe(item);
     connect(item, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(windows[i])] {
       if (sub) MDIClient_->setActiveSubWindow(sub);
     });
@@ -170,30 +172,20 @@ void TfrmMDIParent::SetRecordingExample(bool on) {
   UpdateEnabling();
 }
 
+TCommandState TfrmMDIParent::CommandState() const {
+  const TfrmMDIChild* child = ActiveChild();
+  TCommandState state;
+  state.imageWindows = ImageWindowCount();
+  state.windowActive = ActiveImageWindow() != nullptr;
+  state.activeHasAreas = child && HasAreas(child->Document());
+  state.activeCanAutoCorrect = child && CanAutoCorrect(child->Document());
+  state.recording = recordingExample_;
+  return state;
+}
+
 void TfrmMDIParent::UpdateEnabling() {
   if (!created_) return;
-  const bool active = ActiveImageWindow() != nullptr;
-  const bool recording = recordingExample_;
-  mnSaveAs_->setEnabled(active && !recording);
-  tbSaveAs_->setEnabled(active && !recording);
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           tbZoomIn_, tbPrint_, tbPrintAll_, tbZoom1to1_, tbZoomOut_, tbAdjustWindowSize_,
-           tbCutFragment_, tbInternalArea_, tbExternalArea_, btStart_, bt_CloseAll_,
-           tbInformation_, btTile_, bt_FromImage_, bt_SelectRegions_, btWhite_, btGray_,
-           btBlack_})
-    w->setEnabled(active);
-  mnPrintImage_->setEnabled(active);
-  mnPrintAllImages_->setEnabled(active);
-  for (QAction* a : {mnCloseImage_, mnZoomIn_, mnZoomOut_, mnZoom1to1_})
-    if (a) a->setEnabled(active);
-  menuImage_->menuAction()->setEnabled(active);
-  menuWindow_->menuAction()->setEnabled(active);
-  btNextWindow_->setEnabled(ImageWindowCount() > 1);
-  mnShowPlayer_->setEnabled(!active);
-  mnShowMaker_->setEnabled(!active);
-  const TfrmMDIChild* child = ActiveChild();
-  btDeleteAreas_->setEnabled(child && HasAreas(child->Document()));
-  cbAuto_->setEnabled(child && CanAutoCorrect(child->Document()));
+  commands_->UpdateEnabling(CommandState());
   UpdateStatusPanels();
 }
 

@@ -3,27 +3,22 @@
 
 #include <QAbstractScrollArea>
 
-#include "app/MainProgressSink.h"
 #include "app/MainWindow.h"
 #include "control/Dispatch.h"
 #include "control/GeometryCommands.h"
+#include "control/ui/DesktopHost.h"
 #include "control/ui/ImageResolution.h"
 #include "control/ui/ImageSize.h"
 #include "windows/MDIChild.h"
 
 namespace velmora {
 
-TMainProgressSink TfrmMDIParent::OperationSink() {
-  return TMainProgressSink(*progress_, [this](bool busy) { busy_ = busy; });
-}
-
 void TfrmMDIParent::btStartClick() {
-  busy_ = true;
+  TBusyScope busy(*host_);
   if (toolMode_ == tmCutFragment)
     CutFragment();
   else
     RunActiveOperation(ProgramConfig.LayerOperation);
-  busy_ = false;
 }
 
 void TfrmMDIParent::mnConvertToGrayClick() { RunActiveOperation(kOpConvertToGray); }
@@ -31,9 +26,7 @@ void TfrmMDIParent::mnConvertToGrayClick() { RunActiveOperation(kOpConvertToGray
 void TfrmMDIParent::RunActiveOperation(int code) {
   TfrmMDIChild* window = ActiveChild();
   if (!window) return;
-  TMainProgressSink sink = OperationSink();
-  TOperationResult result = RunOperation(&window->Document(), code, &sink);
-  busy_ = false;
+  TOperationResult result = RunOperation(&window->Document(), code, host_.get());
   if (!result.Succeeded) return;
   if (result.ResetGamma) ResetGamma();
   if (!result.NewImage.Empty())
@@ -66,8 +59,7 @@ void TfrmMDIParent::PlaceGeometryResult(TfrmMDIChild* window, TGeometryOutcome& 
 void TfrmMDIParent::Rotate(int code) {
   TfrmMDIChild* window = ActiveChild();
   if (!window) return;
-  TMainProgressSink sink = OperationSink();
-  TGeometryOutcome outcome = RotateCommand(&window->Document(), code, &sink);
+  TGeometryOutcome outcome = RotateCommand(&window->Document(), code, host_.get());
   PlaceGeometryResult(window, outcome);
 }
 
@@ -83,8 +75,7 @@ void TfrmMDIParent::mnImageResizeClick() {
   if (!AskImageSize(this, h.biWidth, h.biHeight, h.biXPelsPerMeter, h.biYPelsPerMeter, width,
                     height))
     return;
-  TMainProgressSink sink = OperationSink();
-  TGeometryOutcome outcome = ResizeCommand(&window->Document(), width, height, &sink);
+  TGeometryOutcome outcome = ResizeCommand(&window->Document(), width, height, host_.get());
   PlaceGeometryResult(window, outcome);
 }
 
@@ -99,8 +90,7 @@ void TfrmMDIParent::mnResolutionClick() {
 void TfrmMDIParent::CutFragment() {
   TfrmMDIChild* window = ActiveChild();
   if (!window) return;
-  TMainProgressSink sink = OperationSink();
-  TGeometryOutcome outcome = CutCommand(&window->Document(), &sink);
+  TGeometryOutcome outcome = CutCommand(&window->Document(), host_.get());
   PlaceGeometryResult(window, outcome);
 }
 

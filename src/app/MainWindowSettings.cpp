@@ -17,6 +17,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/CommandTable.h"
 #include "app/MainWindow.h"
 #include "control/Configuration.h"
 #include "control/SettingChange.h"
@@ -93,10 +94,8 @@ void TfrmMDIParent::CreateSettingControls(QHBoxLayout* row) {
   ud_Gamma_ = UpDown("ud_Gamma",
                      TLimits<int>{GammaTenths(kGammaLimits.Min), GammaTenths(kGammaLimits.Max)},
                      nullptr);
-  bt_Parameters_ = new QPushButton("More");
-  bt_Parameters_->setObjectName("bt_Parameters");
-  bt_Parameters_->setToolTip("Show/hide color correction parameters");
-  for (QWidget* w : std::initializer_list<QWidget*>{edt_Gamma_, ud_Gamma_, bt_Parameters_})
+  for (QWidget* w : std::initializer_list<QWidget*>{edt_Gamma_, ud_Gamma_,
+                                                     commands_->Button("bt_Parameters")})
     ColCorParamPanel_->layout()->addWidget(w);
 
   FilterPanel_ = Page("FilterPanel", QString());
@@ -147,7 +146,6 @@ void TfrmMDIParent::CreateSettingControls(QHBoxLayout* row) {
                   [] { return static_cast<int>(ProgramConfig.FilterPasses); });
   connect(edt_Gamma_, &QLineEdit::textChanged, this, &TfrmMDIParent::edt_GammaChange);
   connect(edt_Gamma_, &QLineEdit::editingFinished, this, &TfrmMDIParent::edt_GammaExit);
-  connect(bt_Parameters_, &QPushButton::clicked, this, &TfrmMDIParent::bt_ParametersClick);
   connect(ud_Gamma_, &TUpDownArrows::Changed, this, &TfrmMDIParent::ud_GammaClick);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "batch/BatchChannel.h"
+#include "batch/BatchHost.h"
 #include "batch/BatchOutput.h"
 #include "control/Dispatch.h"
 #include "control/GeometryCommands.h"
@@ -36,12 +36,11 @@ std::uint32_t RegionColor(const TBatchRegion& region, const TProgramConfiguratio
          static_cast<std::uint32_t>(color.Blue) << 16;
 }
 
-// Reading and writing report through the same sink as the operation.
-TFileProgress FileProgressOf(TProgressSink* sink) {
-  if (!sink) return {};
-  return {[sink](const std::string& caption) { sink->BeginProgress(caption, false); },
-          [sink](float fraction) { return sink->Progress(fraction); },
-          [sink] { sink->EndProgress(); }};
+// Reading and writing report through the same host as the operation.
+TFileProgress FileProgressOf(TOperationHost& host) {
+  return {[&host](const std::string& caption) { host.BeginProgress(caption, false); },
+          [&host](float fraction) { return host.Progress(fraction); },
+          [&host] { host.EndProgress(); }};
 }
 
 bool OpenDocument(const std::filesystem::path& input, const TFileProgress& progress,
@@ -71,30 +70,30 @@ int ProcessingCode(TBatchOperation operation) {
 }
 
 TGeometryOutcome RunGeometry(const TBatchOptions& options, TImageDocument& document,
-                             TProgressSink* sink, TProgramConfiguration& config) {
+                             TOperationHost* host, TProgramConfiguration& config) {
   switch (options.Operation) {
-    case TBatchOperation::Rotate90: return RotateCommand(&document, kRotate90, sink, config);
-    case TBatchOperation::Rotate180: return RotateCommand(&document, kRotate180, sink, config);
-    case TBatchOperation::Rotate270: return RotateCommand(&document, kRotate270, sink, config);
+    case TBatchOperation::Rotate90: return RotateCommand(&document, kRotate90, host, config);
+    case TBatchOperation::Rotate180: return RotateCommand(&document, kRotate180, host, config);
+    case TBatchOperation::Rotate270: return RotateCommand(&document, kRotate270, host, config);
     case TBatchOperation::Resize:
-      return ResizeCommand(&document, options.ResizeWidth, options.ResizeHeight, sink, config);
+      return ResizeCommand(&document, options.ResizeWidth, options.ResizeHeight, host, config);
     default:
       document.CutRect = options.CutRect;
-      return CutCommand(&document, sink, config);
+      return CutCommand(&document, host, config);
   }
 }
 
 // Runs the operation; the result is left in `result` (a new picture) or in
 // the document's own picture. False when the program stopped it.
-bool RunJobOperation(const TBatchOptions& options, TImageDocument& document, TProgressSink* sink,
+bool RunJobOperation(const TBatchOptions& options, TImageDocument& document, TOperationHost* host,
                      TProgramConfiguration& config, DibHolder& result) {
   const int code = ProcessingCode(options.Operation);
   if (code >= 0) {
-    TOperationResult outcome = RunOperation(&document, code, sink, config);
+    TOperationResult outcome = RunOperation(&document, code, host, config);
     result = std::move(outcome.NewImage);
     return outcome.Succeeded;
   }
-  TGeometryOutcome outcome = RunGeometry(options, document, sink, config);
+  TGeometryOutcome outcome = RunGeometry(options, document, host, config);
   result = std::move(outcome.NewImage);
   return outcome.Succeeded;
 }
@@ -144,30 +143,29 @@ bool MarkRegions(const std::vector<TBatchRegion>& regions, const TProgramConfigu
 
 TJobReport RunBatchJob(const TBatchOptions& options, const TProgramConfiguration& startConfig,
                        const std::filesystem::path& input, const std::filesystem::path& output,
-                       TProgressSink* sink) {
+                       TBatchHost& host) {
   TJobReport report;
-  TBatchChannel channel(options.AnswerYes);
   TProgramConfiguration config = startConfig;
   {
-    TScopedBatchAnswers answers(channel, options.Background);
+    ScopedUserChannel channel(host);
     TImageDocument document;
     DibHolder result;
     std::string reason;
-    const TFileProgress progress = FileProgressOf(sink);
+    const TFileProgress progress = FileProgressOf(host);
     if (OpenDocument(input, progress, document)) {
       if (!MarkRegions(options.Regions, config, document, reason)) {
-        channel.AddReason(reason);
-      } else if (RunJobOperation(options, document, sink, config, result)) {
+        host.AddReason(reason);
+      } else if (RunJobOperation(options, document, &host, config, result)) {
         const TDibImage& picture = result.Empty() ? document.Image.Get() : result.Get();
         report.Succeeded =
             WriteResultFile(output, picture, config.JpegQuality, options.Overwrite, progress,
                             reason, &document.Metadata);
-        if (!reason.empty()) channel.AddReason(reason);
+        if (!reason.empty()) host.AddReason(reason);
       }
     }
   }
-  report.Reasons = channel.Reasons();
-  report.Notes = channel.Notes();
+  report.Reasons = host.Reasons();
+  report.Notes = host.Notes();
   NameTargetInReasons(output, report.Reasons);
   if (!report.Succeeded && report.Reasons.empty()) report.Reasons.push_back("stopped");
   return report;

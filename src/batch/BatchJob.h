@@ -9,7 +9,6 @@
 
 #include "batch/BatchOptions.h"
 #include "control/Configuration.h"
-#include "control/ProgressSink.h"
 #include "model/ImageDocument.h"
 
 namespace velmora {
@@ -23,12 +22,15 @@ struct TJobReport {
   std::vector<std::string> Notes;
 };
 
-// Runs one file with its own settings record. Installs the job's user
-// channel and background answer while it runs: one job at a time per
-// process. `sink` may be null.
+class TBatchHost;
+
+// Runs one file with its own settings record. Every question and message
+// of the job goes to `host` (for the file readers and writers it is the
+// user channel of the running thread while the job runs), and so does the
+// progress of reading, the operation and writing.
 TJobReport RunBatchJob(const TBatchOptions& options, const TProgramConfiguration& config,
                        const std::filesystem::path& input, const std::filesystem::path& output,
-                       TProgressSink* sink);
+                       TBatchHost& host);
 
 // Adds the command line's regions and areas to a document, clipped to its
 // picture as the drawing tools clip them. False (with `reason`) when one

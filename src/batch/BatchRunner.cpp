@@ -14,6 +14,7 @@
 #include <set>
 
 #include "batch/BatchInterrupt.h"
+#include "batch/BatchHost.h"
 #include "batch/BatchJob.h"
 #include "batch/BatchReport.h"
 
@@ -28,9 +29,9 @@ constexpr const char* kMsgInterrupted = "interrupted";
 // files pass through three stages (reading, the operation, writing), so
 // each stage counts for a third; more stages only hold the bar short of
 // the end, and it never moves back.
-class TPipeSink : public TProgressSink {
+class TPipeHost : public TBatchHost {
  public:
-  explicit TPipeSink(int fd) : fd_(fd) {}
+  TPipeHost(const TBatchOptions& options, int fd) : TBatchHost(options), fd_(fd) {}
   void BeginProgress(const std::string&, bool) override { ++stage_; }
   void EndProgress() override {}
   bool Progress(float fraction) override {
@@ -64,12 +65,12 @@ class TPipeSink : public TProgressSink {
 
 [[noreturn]] void RunChild(const TBatchOptions& options, const TProgramConfiguration& config,
                            const TFileTask& task, int fd) {
-  TPipeSink sink(fd);
-  TJobReport report = RunBatchJob(options, config, task.Input, task.Output, &sink);
+  TPipeHost host(options, fd);
+  TJobReport report = RunBatchJob(options, config, task.Input, task.Output, host);
   if (!report.Succeeded && Interrupted()) report.Reasons = {kMsgInterrupted};
-  for (const std::string& note : report.Notes) TPipeSink::Send(fd, 'N', note);
-  for (const std::string& reason : report.Reasons) TPipeSink::Send(fd, 'R', reason);
-  TPipeSink::Send(fd, 'S', report.Succeeded ? "1" : "0");
+  for (const std::string& note : report.Notes) TPipeHost::Send(fd, 'N', note);
+  for (const std::string& reason : report.Reasons) TPipeHost::Send(fd, 'R', reason);
+  TPipeHost::Send(fd, 'S', report.Succeeded ? "1" : "0");
   ::close(fd);
   std::exit(report.Succeeded ? 0 : 1);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Runs the files of a batch, several at once, each in a child process of
-// its own. The user channel, the background answer and the settings record
-// are process-wide in the processing control, so a child per file gives
-// every file exactly the state a fresh desktop session would have, and a
-// file that brings a reader down fails alone.
+// its own. A job keeps its questions, messages and settings to itself (its
+// host and its settings record), so processes are not needed for that:
+// they are there so that a file that brings a reader down, or takes all
+// memory, fails alone while the other files go on.
 
 #include <filesystem>
 #include <ostream>

@@ -3,7 +3,7 @@
 // black and gray, colour regions and areas become one set of correction
 // parameters (tone curves, background correction, gamma), or lists of
 // colour ranges that select the pixels of a layer. Warnings and questions
-// go through the user channel; the busy flag is off while a question is
+// go to the operation's host; the busy flag is off while a question is
 // open.
 
 #include <vector>

@@ -3,13 +3,11 @@
 
 #include "control/AnalysisMessages.h"
 #include "control/OperationContext.h"
-#include "platform/UserChannel.h"
 
 namespace velmora {
 
 inline bool AskToContinue(const TOperationContext& context, const char* text) {
-  TQuestionScope question(context.Sink);
-  return AppMessageBox(text, kCaptionWarning, MB_YESNO | MB_ICONWARNING) == IDYES;
+  return context.Host.AskToContinue(text);
 }
 
 }  // namespace velmora

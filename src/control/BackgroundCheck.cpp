@@ -2,9 +2,9 @@
 #include <cstdlib>
 
 #include "control/Analysis.h"
-#include "control/BackgroundQuestion.h"
 #include "control/SettingsTable.h"
 #include "engine/MathProcs.h"
+#include "platform/UserChannel.h"
 
 namespace velmora {
 namespace {
@@ -32,11 +32,6 @@ TWeakestChannel FindWeakestChannel(TRGBPixel white, TRGBPixel black) {
   return weakest;
 }
 
-int AskBackground(const TOperationContext& context) {
-  TQuestionScope question(context.Sink);
-  return AskBackgroundQuestion(context.Config);
-}
-
 void UseSpecialCorrection(const TOperationContext& context, TRGBPixel measuredWhite,
                           TRGBPixel& measuredBlack, int channel, TCorrectionParams& params) {
   // A level of 0 (a record never loaded) would divide by zero.
@@ -60,7 +55,7 @@ bool CheckBackground(const TOperationContext& context, TRGBPixel measuredWhite,
   params.BackgroundOn = false;
   if (weakest.Ratio > kBackgroundRatio) return true;
 
-  switch (AskBackground(context)) {
+  switch (context.Host.AskBackground(context.Config)) {
     case IDYES:
       UseSpecialCorrection(context, measuredWhite, measuredBlack, weakest.Channel, params);
       return true;

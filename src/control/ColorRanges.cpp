@@ -6,7 +6,6 @@
 #include "control/AnalysisMessages.h"
 #include "engine/Analysis.h"
 #include "engine/MathProcs.h"
-#include "platform/UserChannel.h"
 
 namespace velmora {
 namespace {
@@ -39,9 +38,9 @@ TColorRange MeasuredRange(const TDibImage& image, const TRect& rect, std::int32_
   return WidenRange(stats, percent);
 }
 
-bool WarnWhenNothingMarked(const TImageDocument& document) {
-  if (document.Regions.Count() > 0) return true;
-  ShowWarning(kMsgNoReferenceRegion);
+bool WarnWhenNothingMarked(const TOperationContext& context) {
+  if (context.Document.Regions.Count() > 0) return true;
+  context.Host.ShowWarning(kMsgNoReferenceRegion);
   return false;
 }
 
@@ -83,7 +82,7 @@ void BuildAreaMask(const TImageDocument& document, const TBitMatrix& mask) {
 }
 
 bool BuildLayerRanges(const TOperationContext& context, std::vector<TColorRange>& ranges) {
-  if (!WarnWhenNothingMarked(context.Document)) return false;
+  if (!WarnWhenNothingMarked(context)) return false;
   const TDibImage& image = context.Document.Image.Get();
   ForEachColorRect(context.Document, [&](const TRect& rect) {
     ranges.push_back(MeasuredRange(image, rect, context.Config.LayerRange));
@@ -92,7 +91,7 @@ bool BuildLayerRanges(const TOperationContext& context, std::vector<TColorRange>
 }
 
 bool BuildPixelRanges(const TOperationContext& context, std::vector<TColorRange>& ranges) {
-  if (!WarnWhenNothingMarked(context.Document)) return false;
+  if (!WarnWhenNothingMarked(context)) return false;
   const TDibImage& image = context.Document.Image.Get();
   ForEachColorRect(context.Document, [&](const TRect& rect) {
     for (std::int32_t y = rect.Top; y < rect.Bottom; ++y)

@@ -25,14 +25,6 @@ bool RunDriver(const TOperationContext& context, int code, TDibImage& output,
   }
 }
 
-void SetBusy(TProgressSink* sink, bool busy) {
-  if (sink) sink->SetBusy(busy);
-}
-
-void SetWaitCursor(TProgressSink* sink, bool waiting) {
-  if (sink) sink->SetWaitCursor(waiting);
-}
-
 void HandOver(const TOperationContext& context, TDibImage output, const TPicturePoints& kept,
               TOperationResult& result) {
   result.Succeeded = true;
@@ -49,22 +41,24 @@ void HandOver(const TOperationContext& context, TDibImage output, const TPicture
 
 }  // namespace
 
-TOperationResult RunOperation(TImageDocument* document, int code, TProgressSink* sink,
+TOperationResult RunOperation(TImageDocument* document, int code, TOperationHost* host,
                               TProgramConfiguration& config) {
   TOperationResult result;
   if (!document || document->Image.Empty()) return result;
-  const TOperationContext context = MakeOperationContext(*document, config, sink);
-  SetBusy(sink, true);
+  TOperationHost quiet;
+  const TOperationContext context = MakeOperationContext(*document, config, host ? *host : quiet);
+  TBusyScope busy(context.Host);
   TPicturePoints kept{document->WhitePoint, document->BlackPoint};
-  SetWaitCursor(sink, true);
   TDibImage output;
-  const bool ok = RunDriver(context, code, output, kept);
-  SetWaitCursor(sink, false);
+  bool ok = false;
+  {
+    TWaitCursorScope cursor(context.Host);
+    ok = RunDriver(context, code, output, kept);
+  }
   if (ok) {
     HandOver(context, output, kept, result);
     result.ResetGamma = code == kOpCorrectImage || code == kOpCorrectLayer;
   }
-  SetBusy(sink, false);
   return result;
 }
 

@@ -6,7 +6,6 @@
 
 #include "control/Configuration.h"
 #include "control/OperationContext.h"
-#include "control/ProgressSink.h"
 #include "imaging/DibImage.h"
 #include "imaging/Procs.h"
 #include "model/ImageDocument.h"
@@ -30,9 +29,10 @@ struct TOperationResult {
 // Runs the operation `code` on `document` (null: nothing happens). On
 // success in place the document's points are updated and Saved is cleared;
 // on failure or Cancel the document is as it was and nothing is returned.
-// Messages and questions go through the user channel; progress, the busy
-// flag and the waiting cursor through `sink` (may be null).
-TOperationResult RunOperation(TImageDocument* document, int code, TProgressSink* sink = nullptr,
+// Messages, questions, progress, the busy flag and the waiting cursor go
+// to `host`; without one the run is quiet (messages on standard error, the
+// safe answer to every question, no Cancel).
+TOperationResult RunOperation(TImageDocument* document, int code, TOperationHost* host = nullptr,
                               TProgramConfiguration& config = ProgramConfig);
 
 }  // namespace velmora

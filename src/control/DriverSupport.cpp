@@ -9,7 +9,7 @@ bool PrepareOutput(const TOperationContext& context, TDibImage& output) {
     return true;
   }
   if (CreateDibFromHeader(picture, output)) return true;
-  ShowError(kMsgOutOfMemory);
+  context.Host.ShowError(kMsgOutOfMemory);
   return false;
 }
 

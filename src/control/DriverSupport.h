@@ -12,7 +12,6 @@
 #include "imaging/DibImage.h"
 #include "imaging/FileMessages.h"
 #include "imaging/Procs.h"
-#include "platform/UserChannel.h"
 
 namespace velmora {
 
@@ -27,7 +26,7 @@ void DiscardOutput(const TOperationContext& context, TDibImage& output);
 // The progress display of one driver; ended on every way out.
 class TProgressRun {
  public:
-  explicit TProgressRun(const TOperationContext& context) : sink_(context.Sink) {}
+  explicit TProgressRun(const TOperationContext& context) : host_(context.Host) {}
   ~TProgressRun() { End(); }
   TProgressRun(const TProgressRun&) = delete;
   TProgressRun& operator=(const TProgressRun&) = delete;
@@ -35,21 +34,20 @@ class TProgressRun {
   void Begin(const std::string& caption, bool cancelEnabled) {
     begun_ = true;
     cancelEnabled_ = cancelEnabled;
-    if (sink_) sink_->BeginProgress(caption, cancelEnabled);
+    host_.BeginProgress(caption, cancelEnabled);
   }
   void End() {
-    if (begun_ && sink_) sink_->EndProgress();
+    if (begun_) host_.EndProgress();
     begun_ = false;
   }
   // Where Cancel is not offered a stop request is ignored: stopping there
   // would leave a half-written picture.
   TProgressCallback Callback() {
-    if (!sink_) return {};
-    return [this](float fraction) { return sink_->Progress(fraction) || !cancelEnabled_; };
+    return [this](float fraction) { return host_.Progress(fraction) || !cancelEnabled_; };
   }
 
  private:
-  TProgressSink* sink_;
+  TOperationHost& host_;
   bool begun_ = false;
   bool cancelEnabled_ = false;
 };
@@ -63,9 +61,9 @@ class TMaskHolder {
   TMaskHolder& operator=(const TMaskHolder&) = delete;
 
   // False, after "Out of memory.", when the rows cannot be allocated.
-  bool Allocate(const TImageDocument& document) {
-    if (AllocPictureMask(document, Mask)) return true;
-    ShowError(kMsgOutOfMemory);
+  bool Allocate(const TOperationContext& context) {
+    if (AllocPictureMask(context.Document, Mask)) return true;
+    context.Host.ShowError(kMsgOutOfMemory);
     return false;
   }
 
@@ -80,7 +78,7 @@ bool RunGuarded(const TOperationContext& context, TDibImage& output, Body body) 
     return body();
   } catch (const std::bad_alloc&) {
     DiscardOutput(context, output);
-    ShowError(kMsgOutOfMemory);
+    context.Host.ShowError(kMsgOutOfMemory);
     return false;
   }
 }

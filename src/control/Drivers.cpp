@@ -36,7 +36,7 @@ TCorrectionParams CorrectionParams(const TOperationContext& context, bool useMas
 bool BuildLayerSelection(const TOperationContext& context, TMaskHolder& mask) {
   std::vector<TColorRange> ranges;
   if (!BuildLayerRanges(context, ranges)) return false;
-  if (!mask.Allocate(context.Document)) return false;
+  if (!mask.Allocate(context)) return false;
   BuildAreaMask(context.Document, mask.Mask);
   BuildLayerMask(context.Document.Image.Get(), ranges, mask.Mask, {}, nullptr);
   return true;
@@ -107,7 +107,7 @@ bool FilterBody(const TOperationContext& context, TDibImage& output) {
   std::vector<TColorRange> ranges;
   if (!BuildPixelRanges(context, ranges)) return false;
   TMaskHolder mask;
-  if (!mask.Allocate(context.Document)) return false;
+  if (!mask.Allocate(context)) return false;
   if (!PrepareOutput(context, output)) return false;
   // A pass count of 0 would leave a new output unwritten.
   const int passes = std::clamp<int>(context.Config.FilterPasses, 1, kMaxFilterPasses);

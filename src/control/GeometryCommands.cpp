@@ -9,7 +9,6 @@
 #include "engine/Geometry.h"
 #include "engine/MathProcs.h"
 #include "imaging/FileMessages.h"
-#include "platform/UserChannel.h"
 
 namespace velmora {
 namespace {
@@ -21,31 +20,11 @@ bool HasPicture(const TImageDocument* document) {
   return document && !document->Image.Empty();
 }
 
-// Busy flag and waiting cursor for the length of one command.
-class TBusyScope {
- public:
-  explicit TBusyScope(TProgressSink* sink) : sink_(sink) {
-    if (!sink_) return;
-    sink_->SetBusy(true);
-    sink_->SetWaitCursor(true);
-  }
-  ~TBusyScope() {
-    if (!sink_) return;
-    sink_->SetWaitCursor(false);
-    sink_->SetBusy(false);
-  }
-  TBusyScope(const TBusyScope&) = delete;
-  TBusyScope& operator=(const TBusyScope&) = delete;
-
- private:
-  TProgressSink* sink_;
-};
-
 // Runs one geometry kernel between BeginProgress and EndProgress, with
 // Cancel offered (the source is never touched), and turns its result code
 // into the outcome. The message comes after the progress display is gone.
 template <typename Kernel>
-TGeometryOutcome RunGeometryKernel(TImageDocument& document, TProgressSink* sink,
+TGeometryOutcome RunGeometryKernel(TImageDocument& document, TOperationHost& host,
                                    TProgramConfiguration& config, const char* caption,
                                    Kernel kernel) {
   TGeometryOutcome outcome;
@@ -53,8 +32,9 @@ TGeometryOutcome RunGeometryKernel(TImageDocument& document, TProgressSink* sink
   TDibImage dest;
   int result = kGeometryOutOfMemory;
   {
-    TBusyScope busy(sink);
-    const TOperationContext context = MakeOperationContext(document, config, sink);
+    TBusyScope busy(host);
+    TWaitCursorScope cursor(host);
+    const TOperationContext context = MakeOperationContext(document, config, host);
     TProgressRun progress(context);
     progress.Begin(caption, true);
     try {
@@ -64,7 +44,7 @@ TGeometryOutcome RunGeometryKernel(TImageDocument& document, TProgressSink* sink
       result = kGeometryOutOfMemory;
     }
   }
-  if (result == kGeometryOutOfMemory) ShowError(kMsgOutOfMemory);
+  if (result == kGeometryOutOfMemory) host.ShowError(kMsgOutOfMemory);
   if (result != kGeometryDone) return outcome;
   outcome.Succeeded = true;
   outcome.NewImage.Reset(dest);
@@ -94,10 +74,11 @@ std::int32_t RoundToInt32(long double value) {
 
 }  // namespace
 
-TGeometryOutcome RotateCommand(TImageDocument* document, int code, TProgressSink* sink,
+TGeometryOutcome RotateCommand(TImageDocument* document, int code, TOperationHost* host,
                                TProgramConfiguration& config) {
   if (!HasPicture(document) || code < kRotate90 || code > kRotate270) return {};
-  return RunGeometryKernel(*document, sink, config, kCaptionRotating,
+  TOperationHost quiet;
+  return RunGeometryKernel(*document, host ? *host : quiet, config, kCaptionRotating,
                            [code](const TDibImage& source, TDibImage& dest,
                                   const TProgressCallback& progress) {
                              return RotateImage(source, dest, code, progress);
@@ -105,25 +86,28 @@ TGeometryOutcome RotateCommand(TImageDocument* document, int code, TProgressSink
 }
 
 TGeometryOutcome ResizeCommand(TImageDocument* document, std::int32_t width, std::int32_t height,
-                               TProgressSink* sink, TProgramConfiguration& config) {
+                               TOperationHost* host, TProgramConfiguration& config) {
   if (!HasPicture(document) || width < 1 || height < 1) return {};
-  return RunGeometryKernel(*document, sink, config, kCaptionResizing,
+  TOperationHost quiet;
+  return RunGeometryKernel(*document, host ? *host : quiet, config, kCaptionResizing,
                            [width, height](const TDibImage& source, TDibImage& dest,
                                            const TProgressCallback& progress) {
                              return ResizeImage(source, width, height, dest, progress);
                            });
 }
 
-TGeometryOutcome CutCommand(TImageDocument* document, TProgressSink* sink,
+TGeometryOutcome CutCommand(TImageDocument* document, TOperationHost* host,
                             TProgramConfiguration& config) {
   if (!HasPicture(document)) return {};
+  TOperationHost quiet;
+  TOperationHost& shown = host ? *host : quiet;
   const TRect rect = CutRectInsidePicture(*document);
   if (IsEmptyRect(rect)) {
-    ShowWarning(kMsgNoCutRectangle);
+    shown.ShowWarning(kMsgNoCutRectangle);
     return {};
   }
   TGeometryOutcome outcome = RunGeometryKernel(
-      *document, sink, config, kCaptionCutting,
+      *document, shown, config, kCaptionCutting,
       [&rect](const TDibImage& source, TDibImage& dest, const TProgressCallback& progress) {
         return CutImage(source, rect, dest, progress);
       });

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "control/Configuration.h"
-#include "control/ProgressSink.h"
+#include "control/OperationHost.h"
 #include "engine/Geometry.h"
 #include "imaging/DibImage.h"
 #include "imaging/Procs.h"
@@ -40,19 +40,19 @@ struct TGeometryOutcome {
 
 // Rotation code kRotate90, kRotate180 or kRotate270 (clockwise). A null
 // document (no image window active) does nothing. "Out of memory." is shown here;
-// Cancel ends silently. Progress, the busy flag and the waiting cursor go
-// through `sink` (may be null).
-TGeometryOutcome RotateCommand(TImageDocument* document, int code, TProgressSink* sink = nullptr,
+// Cancel ends silently. Messages, progress, the busy flag and the waiting
+// cursor go to `host` (null: a quiet run, as for RunOperation).
+TGeometryOutcome RotateCommand(TImageDocument* document, int code, TOperationHost* host = nullptr,
                                TProgramConfiguration& config = ProgramConfig);
 // The result keeps the picture's resolution. Sizes below 1 are refused
 // without a message (the size dialog never hands them over).
 TGeometryOutcome ResizeCommand(TImageDocument* document, std::int32_t width, std::int32_t height,
-                               TProgressSink* sink = nullptr,
+                               TOperationHost* host = nullptr,
                                TProgramConfiguration& config = ProgramConfig);
 // Cuts out the document's cut rectangle (the part of it inside the
 // picture); an empty one shows "No cut rectangle selected". On success the
 // cut rectangle is cleared.
-TGeometryOutcome CutCommand(TImageDocument* document, TProgressSink* sink = nullptr,
+TGeometryOutcome CutCommand(TImageDocument* document, TOperationHost* host = nullptr,
                             TProgramConfiguration& config = ProgramConfig);
 
 // Where results go: the main window's new-window numbering, a new image

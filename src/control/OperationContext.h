@@ -1,10 +1,10 @@
 #pragma once
 // Everything one operation works with: which operation, the picture and
-// its marks, the settings, and where progress and the busy flag are
-// reported. Dispatch and the drivers both build on this.
+// its marks, the settings, and the host that shows its messages, questions
+// and progress. Dispatch and the drivers both build on this.
 
 #include "control/Configuration.h"
-#include "control/ProgressSink.h"
+#include "control/OperationHost.h"
 #include "model/ImageDocument.h"
 
 namespace velmora {
@@ -23,8 +23,8 @@ enum TOperationCode : int {
 struct TOperationContext {
   TImageDocument& Document;
   TProgramConfiguration& Config;
-  // May be null: no progress display, nothing can be cancelled.
-  TProgressSink* Sink = nullptr;
+  // Everything the operation asks of the user goes here.
+  TOperationHost& Host;
   // Whether the result goes to a new picture; read once when the operation
   // starts so that every step of one run agrees.
   bool NewOutput = false;
@@ -32,8 +32,8 @@ struct TOperationContext {
 
 inline TOperationContext MakeOperationContext(TImageDocument& document,
                                               TProgramConfiguration& config,
-                                              TProgressSink* sink) {
-  return TOperationContext{document, config, sink, config.CreateNewWindow};
+                                              TOperationHost& host) {
+  return TOperationContext{document, config, host, config.CreateNewWindow};
 }
 
 }  // namespace velmora

@@ -99,7 +99,8 @@ bool MeasureReferences(const TOperationContext& context, const TCorrectionParams
   refs.Black = regions.FindKind(rkBlack);
   refs.Gray = regions.FindKind(rkGray);
   refs.UseAreas = !params.UseMask && context.Document.Areas.Count() > 0;
-  if (refs.White && refs.Black && refs.UseAreas) ShowInformation(kMsgWhiteBlackAndAreas);
+  if (refs.White && refs.Black && refs.UseAreas)
+    context.Host.ShowInformation(kMsgWhiteBlackAndAreas);
 
   const bool search = params.Auto && ((config.WhiteLevel != kLevelNone && !refs.White) ||
                                       (config.BlackLevel != kLevelNone && !refs.Black));

@@ -21,9 +21,10 @@ void NotifySettingChanges();
 
 // `value` may be of a wider type than the field (an int for a byte, a long
 // double for a float); it is brought into the limits before it is narrowed,
-// so that it cannot wrap around.
+// so that it cannot wrap around. Subscribers are told when `config` is
+// ProgramConfig; another record (a dialog's under test) concerns nobody.
 template <typename T, typename V>
-void ChangeSetting(T TProgramConfiguration::*field, V value) {
+void ChangeSetting(TProgramConfiguration& config, T TProgramConfiguration::*field, V value) {
   const TSetting<T>& setting = SettingOf(field);
   if constexpr (std::is_arithmetic_v<T> && std::is_arithmetic_v<V> && !std::is_same_v<T, bool>) {
     bool finite = true;
@@ -32,8 +33,14 @@ void ChangeSetting(T TProgramConfiguration::*field, V value) {
       value = std::clamp(value, static_cast<V>(setting.Limits->Min),
                          static_cast<V>(setting.Limits->Max));
   }
-  ProgramConfig.*field = ClampedSetting(setting, static_cast<T>(value));
-  NotifySettingChanges();
+  config.*field = ClampedSetting(setting, static_cast<T>(value));
+  if (&config == &ProgramConfig) NotifySettingChanges();
+}
+
+// The same for the running program's record.
+template <typename T, typename V>
+void ChangeSetting(T TProgramConfiguration::*field, V value) {
+  ChangeSetting(ProgramConfig, field, value);
 }
 
 }  // namespace velmora

@@ -19,8 +19,10 @@ StandardErrorChannel& DefaultChannel() {
   return channel;
 }
 
+// One per thread: a job run on a thread of its own keeps its messages to
+// itself.
 UserChannel*& InstalledChannel() {
-  static UserChannel* channel = nullptr;
+  thread_local UserChannel* channel = nullptr;
   return channel;
 }
 

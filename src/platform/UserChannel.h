@@ -1,8 +1,10 @@
 #pragma once
-// How the layers below the user interface talk to the user: messages and
-// questions go through one installed UserChannel. The desktop program
-// installs one built on message boxes; the batch tool and the tests install
-// their own.
+// How the layers below the processing control (file reading and writing,
+// collections, the configuration file) talk to the user: messages and
+// questions go through the UserChannel installed for the running thread.
+// Operations do not use it: they ask their host (control/OperationHost.h).
+// The desktop program installs its host, which shows message boxes; the
+// batch tool installs each job's host; the tests install their own.
 
 #include <string>
 
@@ -35,8 +37,8 @@ class UserChannel {
   virtual void Beep() {}
 };
 
-// Installs a channel (nullptr restores the default) and returns the previous
-// one. The default writes to standard error and answers with the safe
+// Installs a channel for the calling thread (nullptr restores the default)
+// and returns the previous one. The default writes to standard error and answers with the safe
 // button: No for yes/no questions, Cancel where there is one.
 UserChannel* SetUserChannel(UserChannel* channel);
 UserChannel& CurrentUserChannel();

@@ -407,11 +407,17 @@ void TfrmMDIChild::CreateChildMenu() {
     action->setObjectName(name);
     return action;
   };
-  addItem(pum_ChildMenu_, "mn_DeleteActive", "&Delete active region");
-  addItem(pum_ChildMenu_, "mn_DeleteAll", "Delete &all regions");
+  // Connected first, so that the recorder hears of a command before it runs.
+  const auto addNotifyingItem = [this, &addItem](const char* name, const QString& text) {
+    QAction* action = addItem(pum_ChildMenu_, name, text);
+    connect(action, &QAction::triggered, this, [this] { NotifyPopupCommand(); });
+    return action;
+  };
+  addNotifyingItem("mn_DeleteActive", "&Delete active region");
+  addNotifyingItem("mn_DeleteAll", "Delete &all regions");
   pum_ChildMenu_->addSeparator();
-  addItem(pum_ChildMenu_, "mn_DeleteActiveArea", "Delete active a&rea");
-  addItem(pum_ChildMenu_, "mn_DeleteAllAreas", "D&elete all areas");
+  addNotifyingItem("mn_DeleteActiveArea", "Delete active a&rea");
+  addNotifyingItem("mn_DeleteAllAreas", "D&elete all areas");
   pum_ChildMenu_->addSeparator();
 
   struct ZoomMenu {
@@ -433,11 +439,19 @@ void TfrmMDIChild::CreateChildMenu() {
     }
   }
   pum_ChildMenu_->addSeparator();
-  addItem(pum_ChildMenu_, "mnCancel", "&Cancel");
+  addNotifyingItem("mnCancel", "&Cancel");
+}
+
+void TfrmMDIChild::NotifyPopupCommand() {
+  if (OnNotify_ && ExampleRecording()) OnNotify_(kPopupCommandNotification);
 }
 
 void TfrmMDIChild::pum_ChildMenuPopup() {
   UpdateRegionMenuItems(*this);
+  const bool recording = ExampleRecording();
+  for (const char* name : {"mnZoomIn", "mnZoomOut"})
+    if (auto* submenu = pum_ChildMenu_->findChild<QMenu*>(name))
+      submenu->menuAction()->setEnabled(!recording);
 }
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QSize>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,9 @@ class QMdiArea;
 class QMenu;
 
 namespace velmora {
+
+// The code of the popup-command notification of an example recording.
+inline constexpr int kPopupCommandNotification = 1185;
 
 // Caption of the close question box.
 inline constexpr const char* kImageWindowQuestionCaption = "Velmora 3.72";
@@ -121,6 +125,16 @@ class TfrmMDIChild : public QAbstractScrollArea {
   QWidget* OuterWindow() const;
   QMenu* ChildMenu() const { return pum_ChildMenu_; }
 
+  // Example recording: `OnNotify` hears of every popup command other than
+  // a zoom (kPopupCommandNotification) before the command runs, while
+  // `exampleRecording` says an example is being recorded; the zoom
+  // submenus are off meanwhile, as the recorder cannot follow them.
+  void SetOnNotify(std::function<void(int code)> onNotify) { OnNotify_ = std::move(onNotify); }
+  void SetExampleRecording(std::function<bool()> exampleRecording) {
+    exampleRecording_ = std::move(exampleRecording);
+  }
+  bool ExampleRecording() const { return exampleRecording_ && exampleRecording_(); }
+
  signals:
   // The image pixel under the mouse.
   void PixelInfo(int x, int y, quint8 red, quint8 green, quint8 blue);
@@ -145,6 +159,7 @@ class TfrmMDIChild : public QAbstractScrollArea {
  private:
   void CreateChildMenu();
   void pum_ChildMenuPopup();
+  void NotifyPopupCommand();
   void LoadImageSize();
   QSize ChildAreaSize() const;
   // Window size minus client size while no scroll bar shows.
@@ -165,6 +180,8 @@ class TfrmMDIChild : public QAbstractScrollArea {
   bool updatingRanges_ = false;
   QSize standaloneArea_;
   QMenu* pum_ChildMenu_ = nullptr;
+  std::function<void(int)> OnNotify_;
+  std::function<bool()> exampleRecording_;
   std::unique_ptr<TImageWindowTools> tools_;
 };
 

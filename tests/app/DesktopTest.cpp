@@ -13,10 +13,10 @@
 
 #include "ProgramFolderFixture.h"
 #include "ScriptedUserChannel.h"
+#include "TestPictures.h"
 #include "app/CommandLine.h"
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"
-#include "engine/TestPictures.h"
 #include "imaging/Bmp.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"

@@ -8,9 +8,9 @@
 
 #include "MainWindowFixture.h"
 #include "ScriptedUserChannel.h"
+#include "TestPictures.h"
 #include "app/MainWindow.h"
 #include "control/Configuration.h"
-#include "engine/TestPictures.h"
 #include "imaging/Bmp.h"
 #include "imaging/MetadataFixtures.h"
 #include "imaging/PictureFiles.h"
@@ -20,18 +20,6 @@
 using namespace velmora;
 
 namespace {
-
-// A 24-bit picture with a different colour in every pixel.
-TDibImage MakePicture(int width, int height) {
-  DibHolder picture = testing::MakePicture(width, height);
-  picture.Get().Header->biXPelsPerMeter = picture.Get().Header->biYPelsPerMeter = 2835;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      testing::SetPixel(picture.Get(), x, y,
-                        MakeRGB(static_cast<std::uint8_t>(x + y), static_cast<std::uint8_t>(y * 11),
-                                static_cast<std::uint8_t>(x * 7)));
-  return picture.Release();
-}
 
 bool SamePixels(const TDibImage& a, const TDibImage& b) {
   return a.Header->biWidth == b.Header->biWidth && a.Header->biHeight == b.Header->biHeight &&
@@ -60,7 +48,7 @@ class FilesTest : public QObject {
   void cleanup() { app_.Close(); }
 
   void openSaveRoundTripsInEveryFormat() {
-    DibHolder original(MakePicture(37, 21));
+    DibHolder original(testing::MakeGradientPicture(37, 21));
     QCOMPARE(
         WriteBmpFile((app_.folder->Dir() / "in.bmp"), original.Get().Header, original.Get().Bits),
         0);
@@ -101,7 +89,7 @@ class FilesTest : public QObject {
   // A camera photograph held on its side opens upright, and what it carries
   // reaches the files saved from it and from a "New %d" result made of it.
   void cameraMetadataReachesSavedFilesAndNewWindows() {
-    DibHolder original(MakePicture(24, 16));
+    DibHolder original(testing::MakeGradientPicture(24, 16));
     const auto camera = app_.folder->Dir() / "camera.jpg";
     QVERIFY(WritePictureFile(camera, original.Get(), 95, {}));
     testing::AddCameraMetadata(camera, 6);
@@ -133,7 +121,7 @@ class FilesTest : public QObject {
   }
 
   void cancelledJpegOptionsSaveNothing() {
-    DibHolder original(MakePicture(8, 8));
+    DibHolder original(testing::MakeGradientPicture(8, 8));
     WriteBmpFile(app_.folder->Dir() / "a.bmp", original.Get().Header, original.Get().Bits);
     QVERIFY(Open(Path("a.bmp")));
     app_.window->ActiveChild()->SetSaved(false);
@@ -158,7 +146,7 @@ class FilesTest : public QObject {
   }
 
   void longExtensionsOpenAndSavingKeepsTheShortOnes() {
-    DibHolder original(MakePicture(9, 7));
+    DibHolder original(testing::MakeGradientPicture(9, 7));
     QCOMPARE(
         WriteBmpFile((app_.folder->Dir() / "in.bmp"), original.Get().Header, original.Get().Bits),
         0);
@@ -190,8 +178,8 @@ class FilesTest : public QObject {
   }
 
   void startAndGeometryCommandsPlaceTheirResults() {
-    app_.window->CreateImageWindow(MakePicture(30, 20), "picture", MakeRGB(250, 240, 230),
-                                   MakeRGB(5, 6, 7));
+    app_.window->CreateImageWindow(testing::MakeGradientPicture(30, 20), "picture",
+                                   MakeRGB(250, 240, 230), MakeRGB(5, 6, 7));
     ProgramConfig.CreateNewWindow = true;
     ProgramConfig.LayerOperation = 0;
     app_.window->btStartClick();
@@ -216,10 +204,10 @@ class FilesTest : public QObject {
 
   void windowsCascadeAndNewNamesCount() {
     // Results go into "New %d" windows while a picture is open.
-    app_.window->CreateImageWindow(MakePicture(4, 4), "picture", MakeRGB(255, 255, 255),
-                                   MakeRGB(0, 0, 0));
+    app_.window->CreateImageWindow(testing::MakeGradientPicture(4, 4), "picture",
+                                   MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
     for (int i = 0; i < 8; ++i)
-      app_.window->CreateImageWindow(MakePicture(4, 4),
+      app_.window->CreateImageWindow(testing::MakeGradientPicture(4, 4),
                                      app_.window->NextNewWindowName().toStdString(),
                                      MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
     const auto windows = app_.window->MdiArea()->subWindowList();

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -14,12 +15,13 @@
 
 #include "MainWindowFixture.h"
 #include "ScriptedUserChannel.h"
+#include "TestPictures.h"
 #include "app/HelpViewer.h"
 #include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "app/ToolIcons.h"
 #include "collections/CollectionPanel.h"
-#include "engine/TestPictures.h"
+#include "control/Configuration.h"
 #include "model/ImageDocument.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"
@@ -63,6 +65,21 @@ class MainWindowTest : public QObject {
   }
 
   QToolButton* Button(const char* name) { return Find<QToolButton>(name); }
+
+  // Answers the next message box of the program (OK), noting its text, for
+  // as long as the returned timer lives.
+  QTimer* AnswerNextBox(QString& text) {
+    auto* poll = new QTimer;
+    connect(poll, &QTimer::timeout, this, [poll, &text] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      text = box->text();
+      poll->stop();
+      box->button(QMessageBox::Ok)->click();
+    });
+    poll->start(10);
+    return poll;
+  }
 
   QStringList PressedButtons() {
     QStringList pressed;
@@ -293,6 +310,42 @@ class MainWindowTest : public QObject {
         QCOMPARE(app_.window->size(), before);
       }
     QVERIFY(app_.window->minimumSizeHint().width() <= 1100);
+  }
+
+  // The busy flag as a playing example watches it: on while Start runs (its
+  // progress lets a timer look), off after it, and told by BusyChanged; a
+  // run that fails with a message ends with the flag off as well.
+  void busyIsOnWhileStartRunsAndOffAfterSuccessOrFailure() {
+    for (const bool succeeds : {true, false}) {
+      TfrmMDIChild* child = app_.window->CreateImageWindow(
+          testing::MakeGradientPicture(16, 16), "a.bmp", MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
+      ProgramConfig.CreateNewWindow = false;
+      ProgramConfig.ProgressDelay = 0;
+      QList<bool> changes;
+      auto connection = connect(app_.window, &TfrmMDIParent::BusyChanged, this,
+                                [&changes](bool busy) { changes << busy; });
+      bool busyWhileRunning = false;
+      QString shown;
+      QTimer::singleShot(0, this, [&] { busyWhileRunning = app_.window->Busy(); });
+      std::unique_ptr<QTimer> answering(AnswerNextBox(shown));
+      if (succeeds) {
+        app_.window->mnConvertToGrayClick();
+        QVERIFY(!child->Saved());
+        QVERIFY(busyWhileRunning);
+      } else {
+        // "Correct layer" with nothing marked stops with a warning.
+        ProgramConfig.LayerOperation = 1;
+        app_.window->btStartClick();
+        QCOMPARE(shown, QString("No reference region has been selected. Process is stopped."));
+      }
+      disconnect(connection);
+      QVERIFY(!changes.isEmpty());
+      QCOMPARE(changes.first(), true);
+      QCOMPARE(changes.last(), false);
+      QVERIFY(!app_.window->Busy());
+      child->SetSaved(true);
+      app_.window->mnCloseAllClick();
+    }
   }
 
   // Help asked for from a modal dialog takes clicks while the dialog is up.

@@ -11,8 +11,8 @@
 
 #include "MainWindowFixture.h"
 #include "ScriptedUserChannel.h"
+#include "TestPictures.h"
 #include "app/MainWindow.h"
-#include "engine/TestPictures.h"
 #include "panorama/Panorama.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"

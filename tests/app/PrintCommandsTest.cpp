@@ -8,8 +8,8 @@
 #include <QtTest>
 
 #include "MainWindowFixture.h"
+#include "TestPictures.h"
 #include "app/MainWindow.h"
-#include "engine/TestPictures.h"
 #include "printing/Print.h"
 #include "printing/PrintCommand.h"
 #include "windows/MDIChild.h"

@@ -8,11 +8,11 @@
 
 #include "MainWindowFixture.h"
 #include "ScriptedUserChannel.h"
+#include "TestPictures.h"
 #include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "collections/CollectionPanel.h"
 #include "control/Configuration.h"
-#include "engine/TestPictures.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"
 

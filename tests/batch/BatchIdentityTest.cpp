@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "BatchTestSupport.h"
+#include "ScriptedHost.h"
 #include "ScriptedUserChannel.h"
-#include "control/BackgroundQuestion.h"
 #include "control/Dispatch.h"
 #include "control/GeometryCommands.h"
 #include "engine/Analysis.h"
@@ -30,7 +30,12 @@ void Mark(TImageDocument& document, TRegionKind kind, TRect rect, std::uint32_t 
 
 TReferenceRun Operation(int code) {
   return [code](TImageDocument& document, TProgramConfiguration& config) {
-    TOperationResult result = RunOperation(&document, code, nullptr, config);
+    // The tool's defaults: questions Yes (as --on-question yes), the usual
+    // correction for a strong cast.
+    ScriptedHost host;
+    for (int i = 0; i < 4; ++i) host.QueueAnswer(IDYES);
+    host.BackgroundAnswer = IDNO;
+    TOperationResult result = RunOperation(&document, code, &host, config);
     if (!result.Succeeded) return DibHolder();
     if (!result.NewImage.Empty()) return std::move(result.NewImage);
     return DibHolder(document.Image.Release());
@@ -160,10 +165,7 @@ const std::vector<IdentityCase>& Cases() {
 std::vector<unsigned char> ReferenceFile(const IdentityCase& test, const std::filesystem::path& input,
                                          const std::filesystem::path& saved) {
   ScriptedUserChannel channel;
-  for (int i = 0; i < 4; ++i) channel.QueueAnswer(IDYES);
   ScopedUserChannel scope(channel);
-  const TBackgroundQuestion previous =
-      SetBackgroundQuestion([](TProgramConfiguration&) { return static_cast<int>(IDNO); });
   TProgramConfiguration config;
   SetDefaultConfiguration(config);
   TImageDocument document;
@@ -175,7 +177,6 @@ std::vector<unsigned char> ReferenceFile(const IdentityCase& test, const std::fi
   document.FromFile = true;
   test.Prepare(document, config);
   const DibHolder result = test.Run(document, config);
-  SetBackgroundQuestion(previous);
   EXPECT_FALSE(result.Empty()) << test.Name;
   if (result.Empty()) return {};
   EXPECT_TRUE(WritePictureFile(saved, result.Get(), config.JpegQuality, TFileProgress{}));

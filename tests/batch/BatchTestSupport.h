@@ -14,7 +14,7 @@
 
 #include "ScriptedUserChannel.h"
 #include "TempDir.h"
-#include "engine/TestPictures.h"
+#include "TestPictures.h"
 #include "imaging/PictureFiles.h"
 #include "platform/UserChannel.h"
 

@@ -2,7 +2,7 @@
 // formats and usage errors.
 
 #include "BatchTestSupport.h"
-#include "batch/BatchChannel.h"
+#include "batch/BatchHost.h"
 
 namespace velmora::testing {
 namespace {

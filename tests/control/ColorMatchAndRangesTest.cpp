@@ -37,7 +37,7 @@ TEST_F(ColorRegionTest, EachColourGroupAddsOneCurveTowardTheCollectionColour) {
 
   ASSERT_TRUE(AnalyseReferences(Context(), params_));
   ASSERT_EQ(params_.Luts.size(), 2u);
-  EXPECT_TRUE(channel_.Boxes().empty());
+  EXPECT_TRUE(host_.Boxes().empty());
   EXPECT_EQ(document_.Regions.Items(2)->Group, 0);
   EXPECT_EQ(document_.Regions.Items(1)->Group, 1);
   // The first curve takes the region's colour to the collection hue at the
@@ -54,10 +54,10 @@ TEST_F(ColorRegionTest, ABlackCollectionColourIsVeryDifferentAndAsks) {
 
   EXPECT_FALSE(AnalyseReferences(Context(), params_));
   EXPECT_EQ(AskedTexts(), std::vector<std::string>{kMsgVeryDifferentColors});
-  EXPECT_EQ(channel_.Boxes()[0].flags, MB_YESNO | MB_ICONWARNING);
+  EXPECT_EQ(host_.Boxes()[0].flags, MB_YESNO | MB_ICONWARNING);
 
-  channel_.Clear();
-  channel_.QueueAnswer(IDYES);
+  host_.Clear();
+  host_.QueueAnswer(IDYES);
   params_ = TCorrectionParams{};
   EXPECT_TRUE(AnalyseReferences(Context(), params_));
 }
@@ -65,7 +65,7 @@ TEST_F(ColorRegionTest, ABlackCollectionColourIsVeryDifferentAndAsks) {
 TEST_F(ColorRegionTest, EndPointsTooCloseForAMiddlePointGiveAStraightCurve) {
   SetCollection(90, 90, 90);
   MarkColor({0, 0, 2, 2}, TRGBPixel{100, 100, 100}, 0);
-  channel_.QueueAnswer(IDYES);
+  host_.QueueAnswer(IDYES);
   const TEndPoints black{{100, 100, 100}, {0, 0, 0}};
   const TEndPoints white{{101, 101, 101}, {255, 255, 255}};
 
@@ -81,7 +81,7 @@ TEST_F(ColorRegionTest, RangeBuildersStopWhenNothingIsMarked) {
   EXPECT_FALSE(BuildPixelRanges(Context(), ranges));
   EXPECT_EQ(AskedTexts(),
             (std::vector<std::string>{kMsgNoReferenceRegion, kMsgNoReferenceRegion}));
-  EXPECT_EQ(channel_.Boxes()[0].caption, "Warning");
+  EXPECT_EQ(host_.Boxes()[0].caption, "Warning");
 }
 
 TEST_F(ColorRegionTest, RangeBuildersAcceptReferenceRegionsWithoutColourRegions) {
@@ -90,7 +90,7 @@ TEST_F(ColorRegionTest, RangeBuildersAcceptReferenceRegionsWithoutColourRegions)
   EXPECT_TRUE(BuildLayerRanges(Context(), ranges));
   EXPECT_TRUE(BuildPixelRanges(Context(), ranges));
   EXPECT_TRUE(ranges.empty());
-  EXPECT_TRUE(channel_.Boxes().empty());
+  EXPECT_TRUE(host_.Boxes().empty());
 }
 
 TEST_F(ColorRegionTest, LayerRangeWidensOrNarrowsTheMeasuredSpread) {

@@ -11,7 +11,7 @@
 namespace velmora::testing {
 namespace {
 
-using Stage = RecordingSink::Stage;
+using Stage = ScriptedHost::Stage;
 
 class DispatchTest : public OperationTest {
  protected:
@@ -36,24 +36,24 @@ class DispatchTest : public OperationTest {
 
   TOperationResult Run(int code, bool newWindow) {
     config_.CreateNewWindow = newWindow;
-    return RunOperation(&document_, code, &sink_, config_);
+    return RunOperation(&document_, code, &host_, config_);
   }
 
   std::vector<TRGBPixel> original_;
 };
 
 TEST_F(DispatchTest, NoDocumentRunsNothing) {
-  const TOperationResult result = RunOperation(nullptr, kOpConvertToGray, &sink_, config_);
+  const TOperationResult result = RunOperation(nullptr, kOpConvertToGray, &host_, config_);
   EXPECT_FALSE(result.Succeeded);
-  EXPECT_TRUE(sink_.BusyChanges.empty());
+  EXPECT_TRUE(host_.BusyChanges.empty());
 }
 
 TEST_F(DispatchTest, UnknownCodeFailsAndChangesNothing) {
   const TOperationResult result = Run(7, false);
   EXPECT_FALSE(result.Succeeded);
-  EXPECT_TRUE(sink_.Stages.empty());
+  EXPECT_TRUE(host_.Stages.empty());
   EXPECT_EQ(AllPixels(document_.Image.Get()), original_);
-  EXPECT_EQ(sink_.BusyChanges, (std::vector<bool>{true, false}));
+  EXPECT_EQ(host_.BusyChanges, (std::vector<bool>{true, false}));
 }
 
 TEST_F(DispatchTest, GrayConversionInPlaceMarksThePictureUnsaved) {
@@ -65,16 +65,16 @@ TEST_F(DispatchTest, GrayConversionInPlaceMarksThePictureUnsaved) {
   EXPECT_FALSE(document_.Saved);
   const TRGBPixel first = GetPixel(document_.Image.Get(), 0, 0);
   EXPECT_EQ(first.Red, first.Green);
-  EXPECT_EQ(sink_.Stages, (std::vector<Stage>{{"Converting image to gray", false}}));
-  EXPECT_EQ(sink_.Ends, 1);
-  EXPECT_FALSE(sink_.Busy);
-  EXPECT_FALSE(sink_.Waiting);
+  EXPECT_EQ(host_.Stages, (std::vector<Stage>{{"Converting image to gray", false}}));
+  EXPECT_EQ(host_.Ends, 1);
+  EXPECT_FALSE(host_.Busy());
+  EXPECT_FALSE(host_.Waiting);
 }
 
 TEST_F(DispatchTest, InPlaceAndNewOutputGiveTheSamePixels) {
   MarkEverything();
   AnswerAll(IDYES);
-  backgroundAnswer_ = IDNO;
+  host_.BackgroundAnswer = IDNO;
   for (int code = kOpCorrectImage; code <= kOpConvertToGray; ++code) {
     SCOPED_TRACE(code);
     const TRGBPixel white = document_.WhitePoint, black = document_.BlackPoint;
@@ -133,26 +133,26 @@ TEST_F(DispatchTest, ResultCurvesComposeTheChainInListOrder) {
 TEST_F(DispatchTest, CancelIntoANewPictureLeavesThePictureAndOpensNothing) {
   MarkEverything();
   AnswerAll(IDYES);
-  backgroundAnswer_ = IDNO;
+  host_.BackgroundAnswer = IDNO;
   for (int code = kOpCorrectImage; code <= kOpConvertToGray; ++code) {
     SCOPED_TRACE(code);
-    sink_ = RecordingSink{};
-    sink_.CancelAtReport = 3;
+    host_.ClearProgress();
+    host_.CancelAtReport = 3;
     const TOperationResult result = Run(code, true);
     EXPECT_FALSE(result.Succeeded);
     EXPECT_TRUE(result.NewImage.Empty());
     EXPECT_EQ(AllPixels(document_.Image.Get()), original_);
-    EXPECT_EQ(sink_.Ends, 1);
-    EXPECT_FALSE(sink_.Busy);
+    EXPECT_EQ(host_.Ends, 1);
+    EXPECT_FALSE(host_.Busy());
   }
 }
 
 TEST_F(DispatchTest, InPlaceRunsOfferNoCancelAndIgnoreAStopRequest) {
-  sink_.CancelAtReport = 1;
+  host_.CancelAtReport = 1;
   const TOperationResult result = Run(kOpConvertToGray, false);
   EXPECT_TRUE(result.Succeeded);
-  EXPECT_EQ(sink_.Stages, (std::vector<Stage>{{"Converting image to gray", false}}));
-  EXPECT_EQ(sink_.Reports, 12);
+  EXPECT_EQ(host_.Stages, (std::vector<Stage>{{"Converting image to gray", false}}));
+  EXPECT_EQ(host_.Reports, 12);
 }
 
 TEST_F(DispatchTest, FillLayerWithoutColourRegionsChangesNothing) {
@@ -164,32 +164,32 @@ TEST_F(DispatchTest, FillLayerWithoutColourRegionsChangesNothing) {
   EXPECT_EQ(AllPixels(copy.NewImage.Get()), original_);
   ASSERT_TRUE(Run(kOpFillLayer, false).Succeeded);
   EXPECT_EQ(AllPixels(document_.Image.Get()), original_);
-  EXPECT_EQ(sink_.Stages.back(), (Stage{"Filling layer", false}));
-  EXPECT_TRUE(channel_.Boxes().empty());
+  EXPECT_EQ(host_.Stages.back(), (Stage{"Filling layer", false}));
+  EXPECT_TRUE(host_.Boxes().empty());
 }
 
 TEST_F(DispatchTest, LayerOperationsWithoutAnyRegionWarnAndStop) {
   for (int code : {kOpCorrectLayer, kOpReplaceLayerColor, kOpFilter}) {
     SCOPED_TRACE(code);
-    channel_.Clear();
+    host_.Clear();
     EXPECT_FALSE(Run(code, true).Succeeded);
     EXPECT_EQ(AskedTexts(), std::vector<std::string>{"No reference region has been selected. Process is stopped."});
   }
-  EXPECT_TRUE(sink_.Stages.empty());
+  EXPECT_TRUE(host_.Stages.empty());
 }
 
 TEST_F(DispatchTest, QuestionsTurnTheBusyFlagOffWhileOpen) {
   MarkPainted(rkWhite, {0, 0, 3, 3}, TRGBPixel{200, 200, 200});
   MarkPainted(rkBlack, {3, 0, 6, 3}, TRGBPixel{190, 20, 20});
-  channel_.QueueAnswer(IDYES);
-  backgroundAnswer_ = IDCANCEL;
+  host_.QueueAnswer(IDYES);
+  host_.BackgroundAnswer = IDCANCEL;
   const TOperationResult result = Run(kOpCorrectImage, false);
   EXPECT_FALSE(result.Succeeded);
-  EXPECT_EQ(channel_.BusyWhileAsked, std::vector<bool>{false});
-  EXPECT_EQ(backgroundAsked_, 1);
-  EXPECT_FALSE(busyWhileBackground_);
-  EXPECT_EQ(sink_.BusyChanges, (std::vector<bool>{true, false, true, false, true, false}));
-  EXPECT_TRUE(sink_.Stages.empty());
+  EXPECT_EQ(host_.BusyWhileAsked, std::vector<bool>{false});
+  EXPECT_EQ(host_.BackgroundAsked, 1);
+  EXPECT_FALSE(host_.BusyWhileBackground);
+  EXPECT_EQ(host_.BusyChanges, (std::vector<bool>{true, false, true, false, true, false}));
+  EXPECT_TRUE(host_.Stages.empty());
 }
 
 class LayerDispatchTest : public OperationTest {
@@ -220,23 +220,23 @@ TEST_F(LayerDispatchTest, LayerColourOperationsTouchOnlyTheirSide) {
                         Case{kOpTransferLayer, "Transferring layer", kRed, white}}) {
     SCOPED_TRACE(c.caption);
     config_.CreateNewWindow = true;
-    const TOperationResult result = RunOperation(&document_, c.code, &sink_, config_);
+    const TOperationResult result = RunOperation(&document_, c.code, &host_, config_);
     ASSERT_TRUE(result.Succeeded);
     EXPECT_EQ(GetPixel(result.NewImage.Get(), 3, 3), c.layer);
     EXPECT_EQ(GetPixel(result.NewImage.Get(), 4, 0), c.rest);
-    EXPECT_EQ(sink_.Stages.back(), (Stage{c.caption, true}));
+    EXPECT_EQ(host_.Stages.back(), (Stage{c.caption, true}));
   }
 }
 
 TEST_F(LayerDispatchTest, CorrectLayerKeepsPixelsOutsideTheLayerAndItsAreas) {
   MarkPainted(rkWhite, {6, 0, 8, 2}, TRGBPixel{200, 210, 220});
   Mark(rkExternalArea, {0, 2, 4, 4});
-  backgroundAnswer_ = IDNO;
+  host_.BackgroundAnswer = IDNO;
   config_.CollectionRed = 190;  // near the layer's colour: no question
   config_.CollectionGreen = 70;
   config_.CollectionBlue = 60;
   config_.CreateNewWindow = true;
-  const TOperationResult result = RunOperation(&document_, kOpCorrectLayer, &sink_, config_);
+  const TOperationResult result = RunOperation(&document_, kOpCorrectLayer, &host_, config_);
   ASSERT_TRUE(result.Succeeded);
   EXPECT_TRUE(result.ResetGamma);
   const TDibImage& out = result.NewImage.Get();
@@ -244,8 +244,8 @@ TEST_F(LayerDispatchTest, CorrectLayerKeepsPixelsOutsideTheLayerAndItsAreas) {
   EXPECT_EQ(GetPixel(out, 1, 3), kRed) << "in the external area";
   EXPECT_EQ(GetPixel(out, 5, 3), kGray) << "outside the layer";
   EXPECT_EQ(GetPixel(out, 7, 0), (TRGBPixel{200, 210, 220})) << "the white is no layer colour";
-  EXPECT_EQ(sink_.Stages, (std::vector<Stage>{{"Correcting layer", true}}));
-  EXPECT_TRUE(channel_.Boxes().empty()) << "a layer's areas are not analysis areas";
+  EXPECT_EQ(host_.Stages, (std::vector<Stage>{{"Correcting layer", true}}));
+  EXPECT_TRUE(host_.Boxes().empty()) << "a layer's areas are not analysis areas";
 }
 
 class FilterDispatchTest : public OperationTest {
@@ -267,14 +267,14 @@ class FilterDispatchTest : public OperationTest {
 
 TEST_F(FilterDispatchTest, ThreePassesIntoANewPictureLeaveTheSource) {
   config_.CreateNewWindow = true;
-  const TOperationResult result = RunOperation(&document_, kOpFilter, &sink_, config_);
+  const TOperationResult result = RunOperation(&document_, kOpFilter, &host_, config_);
   ASSERT_TRUE(result.Succeeded);
   EXPECT_EQ(AllPixels(document_.Image.Get()), original_);
   const std::vector<Stage> pass{{"Analysing image", true}, {"Correcting image", true}};
   std::vector<Stage> expected;
   for (int i = 0; i < 3; ++i) expected.insert(expected.end(), pass.begin(), pass.end());
-  EXPECT_EQ(sink_.Stages, expected);
-  EXPECT_EQ(sink_.Ends, 1);
+  EXPECT_EQ(host_.Stages, expected);
+  EXPECT_EQ(host_.Ends, 1);
   // Runs keep their last length % 3 pixels as specks: the lone pixel, the
   // last two of the five, both of the pair, the last one of the four. A
   // later pass finds only whole chunks of three left and changes nothing.
@@ -292,19 +292,19 @@ TEST_F(FilterDispatchTest, ThreePassesIntoANewPictureLeaveTheSource) {
 
 TEST_F(FilterDispatchTest, InPlaceOnlyTheFirstAnalysisCanBeCancelled) {
   config_.CreateNewWindow = false;
-  const TOperationResult result = RunOperation(&document_, kOpFilter, &sink_, config_);
+  const TOperationResult result = RunOperation(&document_, kOpFilter, &host_, config_);
   ASSERT_TRUE(result.Succeeded);
-  ASSERT_EQ(sink_.Stages.size(), 6u);
-  EXPECT_TRUE(sink_.Stages[0].CancelEnabled);
-  for (std::size_t i = 1; i < 6; ++i) EXPECT_FALSE(sink_.Stages[i].CancelEnabled) << i;
+  ASSERT_EQ(host_.Stages.size(), 6u);
+  EXPECT_TRUE(host_.Stages[0].CancelEnabled);
+  for (std::size_t i = 1; i < 6; ++i) EXPECT_FALSE(host_.Stages[i].CancelEnabled) << i;
 
   // Cancelled during that first analysis the picture is untouched.
   for (int i = 0; i < 16 * 4; ++i) SetPixel(document_.Image.Get(), i % 16, i / 16, original_[i]);
-  sink_ = RecordingSink{};
-  sink_.CancelAtReport = 2;
-  EXPECT_FALSE(RunOperation(&document_, kOpFilter, &sink_, config_).Succeeded);
+  host_.ClearProgress();
+  host_.CancelAtReport = 2;
+  EXPECT_FALSE(RunOperation(&document_, kOpFilter, &host_, config_).Succeeded);
   EXPECT_EQ(AllPixels(document_.Image.Get()), original_);
-  EXPECT_EQ(sink_.Stages.size(), 1u);
+  EXPECT_EQ(host_.Stages.size(), 1u);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 namespace velmora::testing {
 namespace {
 
-using Stage = RecordingSink::Stage;
+using Stage = ScriptedHost::Stage;
 
 // The main window's side of PlaceResult, recorded.
 struct WindowsProbe {
@@ -88,7 +88,7 @@ TEST_P(RotateCommandTest, InPlaceTheWindowTakesTheTurnedPictureUnderANewName) {
   document_.CutRect = {0, 0, 2, 2};
   config_.CreateNewWindow = false;
 
-  TGeometryOutcome outcome = RotateCommand(&document_, c.code, &sink_, config_);
+  TGeometryOutcome outcome = RotateCommand(&document_, c.code, &host_, config_);
   ASSERT_TRUE(outcome.Succeeded);
   EXPECT_FALSE(outcome.NewWindow);
   PlaceResult(document_, outcome, windows_.Windows());
@@ -104,10 +104,10 @@ TEST_P(RotateCommandTest, InPlaceTheWindowTakesTheTurnedPictureUnderANewName) {
   EXPECT_EQ(document_.Regions.Count(), 0);
   EXPECT_EQ(document_.Areas.Count(), 0);
   EXPECT_EQ(document_.CutRect, TRect{});
-  EXPECT_EQ(sink_.Stages, (std::vector<Stage>{{"Rotating image", true}}));
-  EXPECT_EQ(sink_.Ends, 1);
-  EXPECT_EQ(sink_.BusyChanges, (std::vector<bool>{true, false}));
-  EXPECT_FALSE(sink_.Waiting);
+  EXPECT_EQ(host_.Stages, (std::vector<Stage>{{"Rotating image", true}}));
+  EXPECT_EQ(host_.Ends, 1);
+  EXPECT_EQ(host_.BusyChanges, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(host_.Waiting);
 }
 
 TEST_P(RotateCommandTest, IntoANewWindowTheSourceStaysAndThePointsGoAlong) {
@@ -115,7 +115,7 @@ TEST_P(RotateCommandTest, IntoANewWindowTheSourceStaysAndThePointsGoAlong) {
   Mark(rkWhite, {0, 0, 2, 2});
   config_.CreateNewWindow = true;
 
-  TGeometryOutcome outcome = RotateCommand(&document_, c.code, &sink_, config_);
+  TGeometryOutcome outcome = RotateCommand(&document_, c.code, &host_, config_);
   ASSERT_TRUE(outcome.Succeeded);
   EXPECT_EQ(outcome.NewImage.Get().Header->biXPelsPerMeter, c.xPels);
   EXPECT_EQ(outcome.NewImage.Get().Header->biYPelsPerMeter, c.yPels);
@@ -143,19 +143,19 @@ TEST_F(GeometryCommandsTest, CancelLeavesThePictureAndPlacesNothing) {
   document_.CutRect = {1, 1, 4, 3};
   Mark(rkWhite, {0, 0, 2, 2});
   const auto commands = {
-      +[](TImageDocument* d, TProgressSink* s, TProgramConfiguration& c) {
+      +[](TImageDocument* d, TOperationHost* s, TProgramConfiguration& c) {
         return RotateCommand(d, kRotate90, s, c);
       },
-      +[](TImageDocument* d, TProgressSink* s, TProgramConfiguration& c) {
+      +[](TImageDocument* d, TOperationHost* s, TProgramConfiguration& c) {
         return ResizeCommand(d, 9, 7, s, c);
       },
-      +[](TImageDocument* d, TProgressSink* s, TProgramConfiguration& c) {
+      +[](TImageDocument* d, TOperationHost* s, TProgramConfiguration& c) {
         return CutCommand(d, s, c);
       }};
   for (auto command : commands) {
-    sink_.Reports = 0;
-    sink_.CancelAtReport = 2;
-    TGeometryOutcome outcome = command(&document_, &sink_, config_);
+    host_.Reports = 0;
+    host_.CancelAtReport = 2;
+    TGeometryOutcome outcome = command(&document_, &host_, config_);
     EXPECT_FALSE(outcome.Succeeded);
     EXPECT_TRUE(outcome.NewImage.Empty());
     PlaceResult(document_, outcome, windows_.Windows());
@@ -165,46 +165,46 @@ TEST_F(GeometryCommandsTest, CancelLeavesThePictureAndPlacesNothing) {
   EXPECT_EQ(document_.Regions.Count(), 1);
   EXPECT_TRUE(windows_.opened.empty());
   EXPECT_EQ(windows_.next, 3);
-  EXPECT_TRUE(channel_.Boxes().empty());
-  EXPECT_EQ(sink_.Ends, 3);
-  EXPECT_FALSE(sink_.Busy);
+  EXPECT_TRUE(host_.Boxes().empty());
+  EXPECT_EQ(host_.Ends, 3);
+  EXPECT_FALSE(host_.Busy());
 }
 
 TEST_F(GeometryCommandsTest, ResizeKeepsTheResolution) {
   config_.CreateNewWindow = false;
-  TGeometryOutcome outcome = ResizeCommand(&document_, 10, 2, &sink_, config_);
+  TGeometryOutcome outcome = ResizeCommand(&document_, 10, 2, &host_, config_);
   ASSERT_TRUE(outcome.Succeeded);
   PlaceResult(document_, outcome, windows_.Windows());
   EXPECT_EQ(Header().biWidth, 10);
   EXPECT_EQ(Header().biHeight, 2);
   EXPECT_EQ(Header().biXPelsPerMeter, 3780);
   EXPECT_EQ(Header().biYPelsPerMeter, 11811);
-  EXPECT_EQ(sink_.Stages, (std::vector<Stage>{{"Resizing image", true}}));
+  EXPECT_EQ(host_.Stages, (std::vector<Stage>{{"Resizing image", true}}));
   // Nearest neighbour from the bottom-left: the bottom row stays.
   EXPECT_EQ(GetPixel(document_.Image.Get(), 0, 1), original_[2 * 5]);
   EXPECT_EQ(GetPixel(document_.Image.Get(), 9, 1), original_[2 * 5 + 4]);
 }
 
 TEST_F(GeometryCommandsTest, SizesBelowOneAreRefused) {
-  EXPECT_FALSE(ResizeCommand(&document_, 0, 4, &sink_, config_).Succeeded);
-  EXPECT_FALSE(ResizeCommand(&document_, 4, -1, &sink_, config_).Succeeded);
-  EXPECT_TRUE(sink_.Stages.empty());
+  EXPECT_FALSE(ResizeCommand(&document_, 0, 4, &host_, config_).Succeeded);
+  EXPECT_FALSE(ResizeCommand(&document_, 4, -1, &host_, config_).Succeeded);
+  EXPECT_TRUE(host_.Stages.empty());
   ExpectUntouched();
 }
 
 TEST_F(GeometryCommandsTest, APictureTooLargeToCreateIsOutOfMemory) {
-  TGeometryOutcome outcome = ResizeCommand(&document_, kMaxDibDimension + 1, 1, &sink_, config_);
+  TGeometryOutcome outcome = ResizeCommand(&document_, kMaxDibDimension + 1, 1, &host_, config_);
   EXPECT_FALSE(outcome.Succeeded);
   EXPECT_EQ(AskedTexts(), (std::vector<std::string>{"Out of memory."}));
-  EXPECT_EQ(channel_.Boxes()[0].caption, "Error");
-  EXPECT_EQ(sink_.Ends, 1);
+  EXPECT_EQ(host_.Boxes()[0].caption, "Error");
+  EXPECT_EQ(host_.Ends, 1);
   ExpectUntouched();
 }
 
 TEST_F(GeometryCommandsTest, CutIntoANewWindowClearsTheSourceCutRectangle) {
   config_.CreateNewWindow = true;
   document_.CutRect = {4, 2, 1, 1};  // drawn from the bottom right
-  TGeometryOutcome outcome = CutCommand(&document_, &sink_, config_);
+  TGeometryOutcome outcome = CutCommand(&document_, &host_, config_);
   ASSERT_TRUE(outcome.Succeeded);
   EXPECT_TRUE(outcome.RepaintSource);
   EXPECT_EQ(document_.CutRect, TRect{});
@@ -212,7 +212,7 @@ TEST_F(GeometryCommandsTest, CutIntoANewWindowClearsTheSourceCutRectangle) {
   EXPECT_EQ(outcome.NewImage.Get().Header->biHeight, 1);
   EXPECT_EQ(GetPixel(outcome.NewImage.Get(), 0, 0), original_[1 * 5 + 1]);
   EXPECT_EQ(GetPixel(outcome.NewImage.Get(), 2, 0), original_[1 * 5 + 3]);
-  EXPECT_EQ(sink_.Stages, (std::vector<Stage>{{"Cutting fragment", true}}));
+  EXPECT_EQ(host_.Stages, (std::vector<Stage>{{"Cutting fragment", true}}));
   PlaceResult(document_, outcome, windows_.Windows());
   ASSERT_EQ(windows_.opened.size(), 1u);
   EXPECT_EQ(windows_.opened[0].Width, 3);
@@ -222,7 +222,7 @@ TEST_F(GeometryCommandsTest, CutIntoANewWindowClearsTheSourceCutRectangle) {
 TEST_F(GeometryCommandsTest, CutInPlaceTheWindowTakesTheFragment) {
   config_.CreateNewWindow = false;
   document_.CutRect = {0, 0, 1, 1};
-  TGeometryOutcome outcome = CutCommand(&document_, &sink_, config_);
+  TGeometryOutcome outcome = CutCommand(&document_, &host_, config_);
   ASSERT_TRUE(outcome.Succeeded);
   EXPECT_FALSE(outcome.RepaintSource);
   PlaceResult(document_, outcome, windows_.Windows());
@@ -235,7 +235,7 @@ TEST_F(GeometryCommandsTest, CutInPlaceTheWindowTakesTheFragment) {
 
 TEST_F(GeometryCommandsTest, CutRectanglesAreLimitedToThePicture) {
   document_.CutRect = {3, -4, 40, 2};
-  TGeometryOutcome outcome = CutCommand(&document_, &sink_, config_);
+  TGeometryOutcome outcome = CutCommand(&document_, &host_, config_);
   ASSERT_TRUE(outcome.Succeeded);
   EXPECT_EQ(outcome.NewImage.Get().Header->biWidth, 2);
   EXPECT_EQ(outcome.NewImage.Get().Header->biHeight, 2);
@@ -244,31 +244,31 @@ TEST_F(GeometryCommandsTest, CutRectanglesAreLimitedToThePicture) {
 
 TEST_F(GeometryCommandsTest, WithoutACutRectangleOnlyTheWarningShows) {
   for (const TRect rect : {TRect{}, TRect{2, 1, 2, 3}, TRect{6, 0, 9, 2}}) {
-    channel_.Clear();
+    host_.Clear();
     document_.CutRect = rect;
-    TGeometryOutcome outcome = CutCommand(&document_, &sink_, config_);
+    TGeometryOutcome outcome = CutCommand(&document_, &host_, config_);
     EXPECT_FALSE(outcome.Succeeded);
-    ASSERT_EQ(channel_.Boxes().size(), 1u);
-    EXPECT_EQ(channel_.Boxes()[0].text, "No cut rectangle selected");
-    EXPECT_EQ(channel_.Boxes()[0].caption, "Warning");
+    ASSERT_EQ(host_.Boxes().size(), 1u);
+    EXPECT_EQ(host_.Boxes()[0].text, "No cut rectangle selected");
+    EXPECT_EQ(host_.Boxes()[0].caption, "Warning");
   }
-  EXPECT_TRUE(sink_.Stages.empty());
+  EXPECT_TRUE(host_.Stages.empty());
   ExpectUntouched();
 }
 
 TEST_F(GeometryCommandsTest, NoDocumentDoesNothing) {
-  EXPECT_FALSE(RotateCommand(nullptr, kRotate90, &sink_, config_).Succeeded);
-  EXPECT_FALSE(ResizeCommand(nullptr, 3, 3, &sink_, config_).Succeeded);
-  EXPECT_FALSE(CutCommand(nullptr, &sink_, config_).Succeeded);
+  EXPECT_FALSE(RotateCommand(nullptr, kRotate90, &host_, config_).Succeeded);
+  EXPECT_FALSE(ResizeCommand(nullptr, 3, 3, &host_, config_).Succeeded);
+  EXPECT_FALSE(CutCommand(nullptr, &host_, config_).Succeeded);
   EXPECT_FALSE(SetImageResolutionDpi(nullptr, 300, 300));
   TImageDocument empty;
-  EXPECT_FALSE(RotateCommand(&empty, kRotate90, &sink_, config_).Succeeded);
-  EXPECT_TRUE(sink_.Stages.empty());
-  EXPECT_TRUE(sink_.BusyChanges.empty());
-  EXPECT_TRUE(channel_.Boxes().empty());
+  EXPECT_FALSE(RotateCommand(&empty, kRotate90, &host_, config_).Succeeded);
+  EXPECT_TRUE(host_.Stages.empty());
+  EXPECT_TRUE(host_.BusyChanges.empty());
+  EXPECT_TRUE(host_.Boxes().empty());
 }
 
-TEST_F(GeometryCommandsTest, CommandsRunWithoutASink) {
+TEST_F(GeometryCommandsTest, CommandsRunWithoutAHost) {
   TGeometryOutcome outcome = RotateCommand(&document_, kRotate180, nullptr, config_);
   ASSERT_TRUE(outcome.Succeeded);
   EXPECT_EQ(GetPixel(outcome.NewImage.Get(), 4, 2), original_[0]);

@@ -1,81 +1,27 @@
 #pragma once
-// A small document, settings, a recording progress sink, a user channel
-// that notes the busy flag when asked, and a scripted background question.
+// A small document, settings, and a scripted host that records progress
+// and the busy flag and answers the questions and the background dialog.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ScriptedUserChannel.h"
-#include "control/BackgroundQuestion.h"
+#include "ScriptedHost.h"
+#include "TestPictures.h"
 #include "control/Configuration.h"
 #include "control/OperationContext.h"
-#include "control/ProgressSink.h"
-#include "engine/TestPictures.h"
 #include "model/ImageDocument.h"
 #include "platform/UserChannel.h"
 
 namespace velmora::testing {
 
-class RecordingSink : public TProgressSink {
- public:
-  struct Stage {
-    std::string Caption;
-    bool CancelEnabled = false;
-    friend bool operator==(const Stage&, const Stage&) = default;
-  };
-
-  void BeginProgress(const std::string& caption, bool cancelEnabled) override {
-    Stages.push_back({caption, cancelEnabled});
-  }
-  void EndProgress() override { ++Ends; }
-  // Asks to stop at report number CancelAtReport (1-based), if set.
-  bool Progress(float) override {
-    ++Reports;
-    return CancelAtReport == 0 || Reports < CancelAtReport;
-  }
-  void SetBusy(bool busy) override {
-    Busy = busy;
-    BusyChanges.push_back(busy);
-  }
-  void SetWaitCursor(bool waiting) override { Waiting = waiting; }
-
-  std::vector<Stage> Stages;
-  int Ends = 0;
-  int Reports = 0;
-  int CancelAtReport = 0;
-  bool Busy = false;
-  bool Waiting = false;
-  std::vector<bool> BusyChanges;
-};
-
-// Records whether the busy flag was off while each box was open.
-class ObservingChannel : public ScriptedUserChannel {
- public:
-  explicit ObservingChannel(const RecordingSink& sink) : sink_(sink) {}
-  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
-    BusyWhileAsked.push_back(sink_.Busy);
-    return ScriptedUserChannel::MessageBox(text, caption, flags);
-  }
-  std::vector<bool> BusyWhileAsked;
-
- private:
-  const RecordingSink& sink_;
-};
-
 class OperationTest : public ::testing::Test {
  protected:
-  OperationTest() : channel_(sink_), scope_(channel_) {
+  OperationTest() {
     SetDefaultConfiguration(config_);
     config_.AutoCorrection = false;
-    previousQuestion_ = SetBackgroundQuestion([this](TProgramConfiguration&) {
-      ++backgroundAsked_;
-      busyWhileBackground_ = sink_.Busy;
-      return backgroundAnswer_;
-    });
   }
-  ~OperationTest() override { SetBackgroundQuestion(previousQuestion_); }
 
   // A picture of one colour.
   void NewPicture(int width, int height, TRGBPixel fill) {
@@ -93,27 +39,20 @@ class OperationTest : public ::testing::Test {
     Paint(rect, color);
     Mark(kind, rect);
   }
-  TOperationContext Context() { return MakeOperationContext(document_, config_, &sink_); }
+  // Nothing of an operation may reach the user channel of the lower layers.
+  void TearDown() override { EXPECT_TRUE(channel_.Boxes().empty()); }
+
+  TOperationContext Context() { return MakeOperationContext(document_, config_, host_); }
   void AnswerAll(int answer, int times = 8) {
-    for (int i = 0; i < times; ++i) channel_.QueueAnswer(answer);
+    for (int i = 0; i < times; ++i) host_.QueueAnswer(answer);
   }
-  std::vector<std::string> AskedTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& box : channel_.Boxes()) texts.push_back(box.text);
-    return texts;
-  }
+  std::vector<std::string> AskedTexts() const { return host_.BoxTexts(); }
 
   TProgramConfiguration config_;
   TImageDocument document_;
-  RecordingSink sink_;
-  ObservingChannel channel_;
-  ScopedUserChannel scope_;
-  int backgroundAnswer_ = IDCANCEL;
-  int backgroundAsked_ = 0;
-  bool busyWhileBackground_ = true;
-
- private:
-  TBackgroundQuestion previousQuestion_;
+  ScriptedHost host_;
+  ScriptedUserChannel channel_;
+  ScopedUserChannel scope_{channel_};
 };
 
 }  // namespace velmora::testing

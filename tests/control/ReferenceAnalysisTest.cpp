@@ -25,7 +25,7 @@ class ReferenceAnalysisTest : public OperationTest {
  protected:
   ReferenceAnalysisTest() {
     NewPicture(16, 8, TRGBPixel{128, 128, 128});
-    sink_.Busy = true;  // as while an operation runs
+    host_.SetBusy(true);  // as while an operation runs
   }
 
   bool Analyse() { return AnalyseReferences(Context(), params_); }
@@ -38,22 +38,22 @@ TEST_F(ReferenceAnalysisTest, NearlyEqualWhiteAndBlackAskWhetherToContinue) {
   MarkPainted(rkBlack, kBlackRect, TRGBPixel{190, 20, 20});
 
   EXPECT_FALSE(Analyse());
-  ASSERT_EQ(channel_.Boxes().size(), 1u);
-  const auto& box = channel_.Boxes()[0];
+  ASSERT_EQ(host_.Boxes().size(), 1u);
+  const auto& box = host_.Boxes()[0];
   EXPECT_EQ(box.text, kMsgCongruentReferences);
   EXPECT_EQ(box.caption, "Warning");
   EXPECT_EQ(box.flags, MB_YESNO | MB_ICONWARNING);
-  EXPECT_FALSE(channel_.BusyWhileAsked[0]);
-  EXPECT_TRUE(sink_.Busy);
+  EXPECT_FALSE(host_.BusyWhileAsked[0]);
+  EXPECT_TRUE(host_.Busy());
   EXPECT_TRUE(params_.Luts.empty());
-  EXPECT_EQ(backgroundAsked_, 0);
+  EXPECT_EQ(host_.BackgroundAsked, 0);
 }
 
 TEST_F(ReferenceAnalysisTest, YesToTheCongruenceQuestionGoesOn) {
   MarkPainted(rkWhite, kWhiteRect, TRGBPixel{200, 200, 200});
   MarkPainted(rkBlack, kBlackRect, TRGBPixel{190, 20, 20});
-  channel_.QueueAnswer(IDYES);
-  backgroundAnswer_ = IDNO;
+  host_.QueueAnswer(IDYES);
+  host_.BackgroundAnswer = IDNO;
 
   EXPECT_TRUE(Analyse());
   EXPECT_EQ(params_.Luts.size(), 1u);
@@ -63,10 +63,10 @@ TEST_F(ReferenceAnalysisTest, AWhiteRegionWithLevelNoneIsIgnored) {
   config_.WhiteLevel = 0;
   MarkPainted(rkWhite, kWhiteRect, TRGBPixel{200, 200, 200});
   MarkPainted(rkBlack, kBlackRect, TRGBPixel{190, 20, 20});
-  backgroundAnswer_ = IDNO;
+  host_.BackgroundAnswer = IDNO;
 
   Analyse();
-  EXPECT_TRUE(channel_.Boxes().empty());
+  EXPECT_TRUE(host_.Boxes().empty());
 }
 
 TEST_F(ReferenceAnalysisTest, StrongCastOpensTheBackgroundDialogOnRed) {
@@ -82,20 +82,20 @@ TEST_F(ReferenceAnalysisTest, StrongCastOpensTheBackgroundDialogOnRed) {
                         Case{IDYES, true, true}}) {
     SCOPED_TRACE(c.answer);
     params_ = TCorrectionParams{};
-    backgroundAsked_ = 0;
-    backgroundAnswer_ = c.answer;
+    host_.BackgroundAsked = 0;
+    host_.BackgroundAnswer = c.answer;
     EXPECT_EQ(Analyse(), c.succeeds);
-    EXPECT_EQ(backgroundAsked_, 1);
-    EXPECT_FALSE(busyWhileBackground_);
+    EXPECT_EQ(host_.BackgroundAsked, 1);
+    EXPECT_FALSE(host_.BusyWhileBackground);
     EXPECT_EQ(params_.BackgroundChannel, kBackgroundRed);
     EXPECT_EQ(params_.BackgroundOn, c.backgroundOn);
   }
-  EXPECT_TRUE(channel_.Boxes().empty());
+  EXPECT_TRUE(host_.Boxes().empty());
 }
 
 TEST_F(ReferenceAnalysisTest, SpecialCorrectionLowersTheWeakChannelOfBlack) {
   config_.BackgroundLevel = 2.0L;
-  backgroundAnswer_ = IDYES;
+  host_.BackgroundAnswer = IDYES;
   TRGBPixel black{40, 40, 40};
   ASSERT_TRUE(CheckBackground(Context(), TRGBPixel{250, 240, 100}, black, params_));
 
@@ -110,7 +110,7 @@ TEST_F(ReferenceAnalysisTest, SpecialCorrectionLowersTheWeakChannelOfBlack) {
 TEST_F(ReferenceAnalysisTest, EvenSpreadsNeedNoBackgroundCorrection) {
   TRGBPixel black{10, 10, 10};
   EXPECT_TRUE(CheckBackground(Context(), TRGBPixel{200, 150, 120}, black, params_));
-  EXPECT_EQ(backgroundAsked_, 0);
+  EXPECT_EQ(host_.BackgroundAsked, 0);
   EXPECT_FALSE(params_.BackgroundOn);
   EXPECT_EQ(params_.BackgroundChannel, kBackgroundRed);
 }
@@ -179,7 +179,7 @@ TEST_F(ReferenceAnalysisTest, SoftLevelsFallBackToClippedPixels) {
   MarkPainted(rkBlack, kBlackRect, TRGBPixel{0, 0, 0});
   params_ = TCorrectionParams{};
   EXPECT_TRUE(Analyse());
-  EXPECT_TRUE(channel_.Boxes().empty());
+  EXPECT_TRUE(host_.Boxes().empty());
 }
 
 TEST_F(ReferenceAnalysisTest, WithoutSheetOnlyTheChannelFactorsMoveTheWhitePoint) {
@@ -242,13 +242,13 @@ TEST_F(ReferenceAnalysisTest, WhiteBlackAndAreasTellThatTheAreasAreIgnored) {
 
   ASSERT_TRUE(Analyse());
   EXPECT_EQ(AskedTexts(), std::vector<std::string>{kMsgWhiteBlackAndAreas});
-  EXPECT_EQ(channel_.Boxes()[0].caption, "Information");
+  EXPECT_EQ(host_.Boxes()[0].caption, "Information");
 
-  channel_.Clear();
+  host_.Clear();
   params_ = TCorrectionParams{};
   params_.UseMask = true;
   ASSERT_TRUE(Analyse());
-  EXPECT_TRUE(channel_.Boxes().empty()) << "a layer mask is no analysis region";
+  EXPECT_TRUE(host_.Boxes().empty()) << "a layer mask is no analysis region";
 }
 
 TEST_F(ReferenceAnalysisTest, AutomaticSearchRunsOnlyForPicturesFromFiles) {
@@ -275,7 +275,7 @@ TEST_F(ReferenceAnalysisTest, AutomaticSearchInAreasStopsSilentlyWithoutAMask) {
   // An internal area restricts the search; without a picture no mask can be
   // made and the run stops silently.
   Mark(rkInternalArea, {0, 0, 4, 4});
-  backgroundAnswer_ = IDNO;  // a uniform area has no spread at all
+  host_.BackgroundAnswer = IDNO;  // a uniform area has no spread at all
   params_.Auto = true;
   ASSERT_TRUE(Analyse());
 
@@ -283,8 +283,8 @@ TEST_F(ReferenceAnalysisTest, AutomaticSearchInAreasStopsSilentlyWithoutAMask) {
   empty.Areas.Add(std::make_unique<TRefRegion>(TRefRegion{0, 0, 1, 1, rkInternalArea}));
   TCorrectionParams params;
   params.Auto = true;
-  EXPECT_FALSE(AnalyseReferences(MakeOperationContext(empty, config_, &sink_), params));
-  EXPECT_TRUE(channel_.Boxes().empty());
+  EXPECT_FALSE(AnalyseReferences(MakeOperationContext(empty, config_, host_), params));
+  EXPECT_TRUE(host_.Boxes().empty());
 }
 
 TEST_F(ReferenceAnalysisTest, GammaOtherThanOneAddsTheRatioTable) {

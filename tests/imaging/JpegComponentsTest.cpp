@@ -76,7 +76,7 @@ class JpegComponentsTest : public ::testing::Test {
     FreeDibImage(picture_);
     SetMaxPictureBytes(0);
   }
-  TDibImage picture_ = testing::MakeTestPicture(37, 23);
+  TDibImage picture_ = testing::MakeGradientPicture(37, 23);
 };
 
 struct DensityCase {

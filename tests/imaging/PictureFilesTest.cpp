@@ -20,7 +20,7 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::MakeTestPicture;
+using testing::MakeGradientPicture;
 using testing::MaxPixelDifference;
 using testing::ReadAllBytes;
 using testing::TempDir;
@@ -57,7 +57,7 @@ class PictureFilesTest : public ::testing::Test {
   TempDir dir_;
   ScriptedUserChannel channel_;
   ScopedUserChannel scope_{channel_};
-  TDibImage picture_ = MakeTestPicture(37, 23, 11811);
+  TDibImage picture_ = MakeGradientPicture(37, 23, 11811);
   TOpenedPicture opened_;
 };
 
@@ -294,7 +294,7 @@ TEST_F(PictureFilesTest, TruncatedFilesGiveReadErrors) {
 }
 
 TEST_F(PictureFilesTest, BmpMessagesAreTheCodecsAndOnly24BitsAreTaken) {
-  TDibImage eightBit = MakeTestPicture(4, 4);
+  TDibImage eightBit = MakeGradientPicture(4, 4);
   ASSERT_TRUE(Write(dir_ / "a.bmp"));
   std::vector<unsigned char> bytes = ReadAllBytes(dir_ / "a.bmp");
   bytes[28] = 8;  // bit count

@@ -21,7 +21,7 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::MakeTestPicture;
+using testing::MakeGradientPicture;
 using testing::MaxPixelDifference;
 
 class PictureMetadataTest : public ::testing::Test {
@@ -45,7 +45,7 @@ class PictureMetadataTest : public ::testing::Test {
   testing::TempDir dir_;
   ScriptedUserChannel channel_;
   ScopedUserChannel scope_{channel_};
-  TDibImage picture_ = MakeTestPicture(24, 16, 11811);
+  TDibImage picture_ = MakeGradientPicture(24, 16, 11811);
   TOpenedPicture opened_;
 };
 

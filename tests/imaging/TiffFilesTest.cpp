@@ -43,7 +43,7 @@ class TiffFixture : public ::testing::Test {
   testing::TempDir dir_;
   ScriptedUserChannel channel_;
   ScopedUserChannel scope_{channel_};
-  TDibImage picture_ = testing::MakeTestPicture(37, 23);
+  TDibImage picture_ = testing::MakeGradientPicture(37, 23);
   TOpenedPicture opened_;
 };
 

@@ -339,7 +339,7 @@ DibHolder PalettePicture(int width, int height, int bits) {
     const auto level = static_cast<std::uint8_t>(17 * i);
     grays.push_back(MakeRGB(level, level, level));
   }
-  return DibHolder(velmora::testing::MakeTestPicture(width, height, bits, grays));
+  return velmora::testing::MakePicture(width, height, bits, grays);
 }
 
 }  // namespace

@@ -7,27 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "TestPictures.h"
 #include "imaging/DibImage.h"
 #include "panorama/PanoramaPlane.h"
-#include "windows/TestPictures.h"
 
 namespace velmora::testing {
-
-// Picture `tag` of width x height: pixel (x, y) is (red x, green y, blue
-// tag), all modulo 256.
-inline TDibImage MakeTaggedPicture(int width, int height, std::uint8_t tag) {
-  TDibImage image = MakeTestPicture(width, height);
-  image.Header->biXPelsPerMeter = image.Header->biYPelsPerMeter = 3780;
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* row = DibRow(image, y);
-    for (int x = 0; x < width; ++x) {
-      row[3 * x] = tag;
-      row[3 * x + 1] = static_cast<std::uint8_t>(y);
-      row[3 * x + 2] = static_cast<std::uint8_t>(x);
-    }
-  }
-  return image;
-}
 
 // Owns the pictures of a plane and the records that borrow them.
 struct TestPlane {

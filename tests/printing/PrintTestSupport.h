@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "TestPictures.h"
 #include "platform/ProgramFolder.h"
 #include "printing/Print.h"
 #include "printing/PrintPlacement.h"
-#include "windows/TestPictures.h"
 
 namespace velmora::testing {
 
@@ -35,22 +35,6 @@ inline TPrinterSource TestPrinter(int* setups = nullptr) {
     return true;
   };
   return source;
-}
-
-// A picture of one colour; `pelsPerMeter` 0 means no resolution.
-inline TDibImage MakeColourPicture(int width, int height, TRGBPixel colour,
-                                   std::int32_t pelsPerMeter = 0) {
-  TDibImage image = MakeTestPicture(width, height);
-  image.Header->biXPelsPerMeter = image.Header->biYPelsPerMeter = pelsPerMeter;
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* row = DibRow(image, y);
-    for (int x = 0; x < width; ++x) {
-      row[3 * x] = colour.Blue;
-      row[3 * x + 1] = colour.Green;
-      row[3 * x + 2] = colour.Red;
-    }
-  }
-  return image;
 }
 
 // Owns the pictures a placement list refers to.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "imaging/TestPictures.h"
+#include "TestPictures.h"
 #include "imaging/TiffSamples.h"
 #include "imaging/TiffModuleApi.h"
 #include "platform/ProgramFolder.h"
@@ -59,7 +59,7 @@ class TiffModuleTest : public ::testing::Test {
   TStoreTiffProc store_ = nullptr;
   TTiffInfo info_{};
   testing::TempDir dir_;
-  TDibImage picture_ = testing::MakeTestPicture(37, 23, 11811);
+  TDibImage picture_ = testing::MakeGradientPicture(37, 23, 11811);
 };
 
 TEST_F(TiffModuleTest, StoresRgbLzwWithHorizontalPredictorAndResolution) {

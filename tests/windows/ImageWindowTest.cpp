@@ -17,7 +17,7 @@
 
 using namespace velmora;
 using velmora::testing::MakeCoordinatePicture;
-using velmora::testing::MakeTestPicture;
+using velmora::testing::MakePicture;
 
 namespace {
 
@@ -67,7 +67,7 @@ class ImageWindowTest : public QObject {
   }
 
   void opensAtOneToTwoInSmallerArea() {
-    auto window = StandaloneWindow(MakeTestPicture(1000, 800), QSize(700, 500));
+    auto window = StandaloneWindow(MakePicture(1000, 800).Release(), QSize(700, 500));
     QCOMPARE(window->Zoom(), -2);
     QCOMPARE(window->ScaledWidth(), 500);
     QCOMPARE(window->ScaledHeight(), 400);
@@ -84,7 +84,7 @@ class ImageWindowTest : public QObject {
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
     TfrmMDIChild* window = TfrmMDIChild::CreateInArea(
-        &area, nullptr, "/pics/photo.bmp", MakeTestPicture(1000, 800), QPoint(22, 22));
+        &area, nullptr, "/pics/photo.bmp", MakePicture(1000, 800).Release(), QPoint(22, 22));
     QCoreApplication::processEvents();
     QCOMPARE(window->Zoom(), -2);
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
@@ -104,7 +104,7 @@ class ImageWindowTest : public QObject {
     area.setFrameShape(QFrame::NoFrame);
     area.resize(700, 500);
     TfrmMDIChild* window = TfrmMDIChild::CreateInArea(
-        &area, nullptr, "/pics/photo.bmp", MakeTestPicture(1000, 800), QPoint(0, 0));
+        &area, nullptr, "/pics/photo.bmp", MakePicture(1000, 800).Release(), QPoint(0, 0));
     QCOMPARE(window->Zoom(), -2);
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
@@ -113,7 +113,7 @@ class ImageWindowTest : public QObject {
   }
 
   void smallPictureOpensAtOneToOne() {
-    auto window = StandaloneWindow(MakeTestPicture(300, 200), QSize(700, 500));
+    auto window = StandaloneWindow(MakePicture(300, 200).Release(), QSize(700, 500));
     QCOMPARE(window->Zoom(), 1);
     QCOMPARE(window->windowTitle(), QString("photo.bmp (1:1)"));
   }
@@ -133,14 +133,14 @@ class ImageWindowTest : public QObject {
     QFETCH(int, requested);
     QFETCH(int, zoom);
     QFETCH(int, scaledWidth);
-    auto window = StandaloneWindow(MakeTestPicture(100, 60), QSize(700, 500));
+    auto window = StandaloneWindow(MakePicture(100, 60).Release(), QSize(700, 500));
     window->SetZoom(requested);
     QCOMPARE(window->Zoom(), zoom);
     QCOMPARE(window->ScaledWidth(), scaledWidth);
   }
 
   void zoomStepsAndPopupItems() {
-    auto window = StandaloneWindow(MakeTestPicture(100, 60), QSize(700, 500));
+    auto window = StandaloneWindow(MakePicture(100, 60).Release(), QSize(700, 500));
     window->ZoomOutStep();
     QCOMPARE(window->Zoom(), -2);
     window->ZoomInStep();
@@ -163,7 +163,7 @@ class ImageWindowTest : public QObject {
 
   void windowFollowsZoomOnlyWhenTheOptionIsOn() {
     SetOptions(false, true);
-    auto window = StandaloneWindow(MakeTestPicture(200, 100), QSize(700, 500));
+    auto window = StandaloneWindow(MakePicture(200, 100).Release(), QSize(700, 500));
     const QSize before = window->size();
     window->SetZoom(2);
     QCOMPARE(window->size(), before);
@@ -177,7 +177,7 @@ class ImageWindowTest : public QObject {
 
   void scrollRangesAndIncrements() {
     SetOptions(false, true);
-    auto window = StandaloneWindow(MakeTestPicture(300, 200), QSize(700, 500));
+    auto window = StandaloneWindow(MakePicture(300, 200).Release(), QSize(700, 500));
     window->SetZoom(4);  // 1200 x 800 in a 300 x 200 window
     QCoreApplication::processEvents();
     QVERIFY(window->horizontalScrollBar()->isVisible());
@@ -195,7 +195,7 @@ class ImageWindowTest : public QObject {
   }
 
   void adjustWindowSizeLimitsToTheArea() {
-    auto window = StandaloneWindow(MakeTestPicture(300, 200), QSize(700, 500));
+    auto window = StandaloneWindow(MakePicture(300, 200).Release(), QSize(700, 500));
     window->move(100, 50);
     window->SetZoom(4);
     QCoreApplication::processEvents();
@@ -205,7 +205,7 @@ class ImageWindowTest : public QObject {
 
   void coordinateMappings() {
     SetOptions(false, true);
-    auto window = StandaloneWindow(MakeTestPicture(400, 300), QSize(700, 500));
+    auto window = StandaloneWindow(MakePicture(400, 300).Release(), QSize(700, 500));
     window->SetZoom(4);
     QCOMPARE(window->ClientToImage(QPoint(9, 9)), QPoint(2, 2));
     QCOMPARE(window->ImageToClient(QPoint(2, 2)), QPoint(8, 8));
@@ -226,7 +226,7 @@ class ImageWindowTest : public QObject {
 
   void centerOnAndZoomToRect() {
     SetOptions(false, true);
-    auto window = StandaloneWindow(MakeTestPicture(1000, 1000), QSize(400, 200));
+    auto window = StandaloneWindow(MakePicture(1000, 1000).Release(), QSize(400, 200));
     QCOMPARE(window->Zoom(), -5);
     window->SetZoom(1);
     QCoreApplication::processEvents();
@@ -252,7 +252,7 @@ class ImageWindowTest : public QObject {
 
   void showImageRectScrollsAndZoomsOut() {
     SetOptions(false, true);
-    auto window = StandaloneWindow(MakeTestPicture(1000, 1000), QSize(400, 300));
+    auto window = StandaloneWindow(MakePicture(1000, 1000).Release(), QSize(400, 300));
     window->SetZoom(1);
     QCoreApplication::processEvents();
     window->ShowImageRect(TRect{900, 800, 950, 850});
@@ -281,7 +281,8 @@ class ImageWindowTest : public QObject {
     QFETCH(int, blue);
     const std::vector<TRGBPixel> palette = {MakeRGB(10, 20, 30), MakeRGB(200, 100, 50),
                                             MakeRGB(1, 2, 3)};
-    TDibImage image = MakeTestPicture(20, 10, bits, bits == 24 ? std::vector<TRGBPixel>{} : palette);
+    TDibImage image =
+        MakePicture(20, 10, bits, bits == 24 ? std::vector<TRGBPixel>{} : palette).Release();
     std::uint8_t* row = DibRow(image, 5);
     if (bits == 24) {
       row[21] = 3;
@@ -367,7 +368,7 @@ class ImageWindowTest : public QObject {
   void closeQuestion() {
     ScriptedUserChannel channel;
     ScopedUserChannel scoped(channel);
-    auto window = StandaloneWindow(MakeTestPicture(20, 10), QSize(700, 500), "/pics/New 1");
+    auto window = StandaloneWindow(MakePicture(20, 10).Release(), QSize(700, 500), "/pics/New 1");
     window->show();
     QSignalSpy save(window.get(), &TfrmMDIChild::SaveRequested);
 
@@ -398,11 +399,11 @@ class ImageWindowTest : public QObject {
   void closeWithoutQuestion() {
     ScriptedUserChannel channel;
     ScopedUserChannel scoped(channel);
-    auto saved = StandaloneWindow(MakeTestPicture(20, 10), QSize(700, 500));
+    auto saved = StandaloneWindow(MakePicture(20, 10).Release(), QSize(700, 500));
     saved->SetSaved(true);
     QVERIFY(saved->FormCloseQuery());
     SetOptions(true, false);
-    auto unsaved = StandaloneWindow(MakeTestPicture(20, 10), QSize(700, 500));
+    auto unsaved = StandaloneWindow(MakePicture(20, 10).Release(), QSize(700, 500));
     QVERIFY(unsaved->FormCloseQuery());
     QVERIFY(channel.Boxes().empty());
     SetOptions(true, true);
@@ -418,7 +419,7 @@ class ImageWindowTest : public QObject {
     area.resize(700, 500);
     area.show();
     TfrmMDIChild* window = TfrmMDIChild::CreateInArea(&area, nullptr, "New 2",
-                                                      MakeTestPicture(20, 10), QPoint(0, 0));
+                                                      MakePicture(20, 10).Release(), QPoint(0, 0));
     QPointer<TfrmMDIChild> guard(window);
     channel.QueueAnswer(IDCANCEL);
     QVERIFY(!window->OuterWindow()->close());
@@ -430,9 +431,9 @@ class ImageWindowTest : public QObject {
   }
 
   void replaceImage() {
-    auto window = StandaloneWindow(MakeTestPicture(1000, 800), QSize(700, 500));
+    auto window = StandaloneWindow(MakePicture(1000, 800).Release(), QSize(700, 500));
     window->SetSaved(true);
-    window->ReplaceImage(MakeTestPicture(30, 20), "New 5");
+    window->ReplaceImage(MakePicture(30, 20).Release(), "New 5");
     QCOMPARE(window->Zoom(), 1);
     QCOMPARE(window->ImageWidth(), 30);
     QCOMPARE(window->ImageHeight(), 20);
@@ -442,7 +443,7 @@ class ImageWindowTest : public QObject {
   }
 
   void documentDefaults() {
-    auto window = StandaloneWindow(MakeTestPicture(20, 10), QSize(700, 500));
+    auto window = StandaloneWindow(MakePicture(20, 10).Release(), QSize(700, 500));
     QCOMPARE(window->Document().WhitePoint, MakeRGB(255, 255, 255));
     QCOMPARE(window->Document().BlackPoint, MakeRGB(0, 0, 0));
     QVERIFY(!window->Saved());
@@ -451,14 +452,14 @@ class ImageWindowTest : public QObject {
   }
 
   void classCursorIsSharedByAllWindows() {
-    auto first = StandaloneWindow(MakeTestPicture(20, 10), QSize(700, 500));
-    auto second = StandaloneWindow(MakeTestPicture(20, 10), QSize(700, 500));
+    auto first = StandaloneWindow(MakePicture(20, 10).Release(), QSize(700, 500));
+    auto second = StandaloneWindow(MakePicture(20, 10).Release(), QSize(700, 500));
     TfrmMDIChild::SetModeCursor("CROSSW");
     const QPoint hot = NamedCursor("CROSSW").hotSpot();
     QCOMPARE(first->viewport()->cursor().hotSpot(), hot);
     QCOMPARE(second->viewport()->cursor().hotSpot(), hot);
     QVERIFY(!first->viewport()->cursor().pixmap().isNull());
-    auto third = StandaloneWindow(MakeTestPicture(20, 10), QSize(700, 500));
+    auto third = StandaloneWindow(MakePicture(20, 10).Release(), QSize(700, 500));
     QCOMPARE(third->viewport()->cursor().hotSpot(), hot);
     TfrmMDIChild::SetStdCursor();
     QCOMPARE(first->viewport()->cursor().shape(), Qt::ArrowCursor);

@@ -20,12 +20,12 @@ Q_DECLARE_METATYPE(velmora::TRect)
 
 using namespace velmora;
 using velmora::testing::MakeCoordinatePicture;
-using velmora::testing::MakeTestPicture;
+using velmora::testing::MakePicture;
 
 namespace {
 
 TDibImage SolidPicture(int width, int height, TRGBPixel color) {
-  TDibImage image = MakeTestPicture(width, height);
+  TDibImage image = MakePicture(width, height).Release();
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = DibRow(image, y);
     for (int x = 0; x < width; ++x) std::memcpy(row + 3 * x, &color, 3);

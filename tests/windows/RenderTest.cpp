@@ -14,7 +14,7 @@ namespace velmora {
 namespace {
 
 using testing::MakeCoordinatePicture;
-using testing::MakeTestPicture;
+using testing::MakePicture;
 
 QRgb CoordinateColor(int x, int y) { return qRgb(x & 0xFF, y & 0xFF, (x + y) & 0xFF); }
 
@@ -48,7 +48,7 @@ TEST(ZoomedRender, EveryCanvasPixelShowsTheImagePixelItCovers) {
 TEST(ZoomedRender, PalettePicturesAndUnknownDepths) {
   const std::vector<TRGBPixel> palette = {MakeRGB(10, 20, 30), MakeRGB(200, 100, 50),
                                           MakeRGB(1, 2, 3)};
-  DibHolder eight(MakeTestPicture(3, 1, 8, palette));
+  DibHolder eight = MakePicture(3, 1, 8, palette);
   DibRow(eight.Get(), 0)[0] = 1;
   DibRow(eight.Get(), 0)[1] = 2;
   DibRow(eight.Get(), 0)[2] = 200;  // beyond the palette: black
@@ -57,7 +57,7 @@ TEST(ZoomedRender, PalettePicturesAndUnknownDepths) {
   EXPECT_EQ(out.pixel(1, 0), qRgb(1, 2, 3));
   EXPECT_EQ(out.pixel(2, 0), qRgb(0, 0, 0));
 
-  DibHolder four(MakeTestPicture(3, 1, 4, palette));
+  DibHolder four = MakePicture(3, 1, 4, palette);
   DibRow(four.Get(), 0)[0] = 0x12;
   DibRow(four.Get(), 0)[1] = 0x00;
   out = RenderZoomedRect(four.Get(), 2, TRect{0, 0, 6, 2});
@@ -65,7 +65,7 @@ TEST(ZoomedRender, PalettePicturesAndUnknownDepths) {
   EXPECT_EQ(out.pixel(3, 0), qRgb(1, 2, 3));
   EXPECT_EQ(out.pixel(5, 1), qRgb(10, 20, 30));
 
-  DibHolder sixteen(MakeTestPicture(2, 2, 16));
+  DibHolder sixteen = MakePicture(2, 2, 16);
   out = RenderZoomedRect(sixteen.Get(), 1, TRect{0, 0, 2, 2});
   EXPECT_EQ(out.pixel(1, 1), qRgb(0, 0, 0));
 }
@@ -80,7 +80,7 @@ TEST(DibPixels, ReadsTwentyFourEightAndFourBitPixels) {
 
   const std::vector<TRGBPixel> palette = {MakeRGB(10, 20, 30), MakeRGB(200, 100, 50),
                                           MakeRGB(1, 2, 3)};
-  DibHolder four(MakeTestPicture(5, 2, 4, palette));
+  DibHolder four = MakePicture(5, 2, 4, palette);
   DibRow(four.Get(), 1)[1] = 0x21;  // pixels 2 and 3 of row 1
   ASSERT_TRUE(ReadDibPixel(four.Get(), 2, 1, color));
   EXPECT_EQ(color, MakeRGB(1, 2, 3));
@@ -92,7 +92,7 @@ TEST(DibPixels, ReadsTwentyFourEightAndFourBitPixels) {
 
 TEST(DibPixels, PaletteNeverReadsPastTheHeaderBlock) {
   // The header claims 256 colours but the block holds two.
-  DibHolder eight(MakeTestPicture(1, 1, 8, {MakeRGB(1, 1, 1), MakeRGB(2, 2, 2)}));
+  DibHolder eight = MakePicture(1, 1, 8, {MakeRGB(1, 1, 1), MakeRGB(2, 2, 2)});
   eight.Get().Header->biClrUsed = 256;
   EXPECT_EQ(DibPaletteEntryCount(eight.Get()), 2);
   EXPECT_EQ(DibPaletteColor(eight.Get(), 255), TRGBPixel{});

@@ -4,12 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "control/SettingChange.h"
 #include "control/SettingsTable.h"
 #include "control/ui/FormWidgets.h"
 #include "imaging/Procs.h"
@@ -103,9 +103,8 @@ void TBackgroundForm::edtBackgroundChange() {
     level = *typed;
   else
     SystemBeep();
-  level = ClampLevel(level);
-  config_.BackgroundLevel = level;
-  udBackground_->SetPositionOnly(TenthsPosition(level));
+  ChangeSetting(config_, &TProgramConfiguration::BackgroundLevel, ClampLevel(level));
+  udBackground_->SetPositionOnly(TenthsPosition(config_.BackgroundLevel));
 }
 
 void TBackgroundForm::edtBackgroundExit() {
@@ -130,11 +129,6 @@ void TBackgroundForm::reject() { done(IDCANCEL); }
 int ShowBackgroundDialog(QWidget* parent, TProgramConfiguration& config) {
   TBackgroundForm form(parent, config);
   return form.exec();
-}
-
-TBackgroundQuestion BackgroundDialogQuestion(QWidget* parent) {
-  QPointer<QWidget> owner(parent);
-  return [owner](TProgramConfiguration& config) { return ShowBackgroundDialog(owner, config); };
 }
 
 }  // namespace velmora

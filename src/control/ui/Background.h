@@ -6,7 +6,6 @@
 
 #include <QDialog>
 
-#include "control/BackgroundQuestion.h"
 #include "control/Configuration.h"
 
 class QLineEdit;
@@ -50,9 +49,5 @@ class TBackgroundForm : public QDialog {
 
 // Shows the dialog modally over `parent` and returns its result.
 int ShowBackgroundDialog(QWidget* parent, TProgramConfiguration& config);
-
-// The question for SetBackgroundQuestion: the dialog over `parent`, which
-// may be gone by the time the question is asked.
-TBackgroundQuestion BackgroundDialogQuestion(QWidget* parent);
 
 }  // namespace velmora

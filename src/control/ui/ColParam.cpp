@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <initializer_list>
 
+#include "control/SettingChange.h"
 #include "control/ui/FormWidgets.h"
 #include "control/ui/HelpHook.h"
 
@@ -45,8 +47,9 @@ QGroupBox* StackedGroup(const char* name, const char* caption,
   return group;
 }
 
-void BindCheck(QCheckBox* box, bool& field) {
-  QObject::connect(box, &QCheckBox::toggled, box, [&field](bool checked) { field = checked; });
+void BindCheck(QCheckBox* box, TProgramConfiguration& config, bool TProgramConfiguration::*field) {
+  QObject::connect(box, &QCheckBox::toggled, box,
+                   [&config, field](bool checked) { ChangeSetting(config, field, checked); });
 }
 
 }  // namespace
@@ -61,7 +64,10 @@ TColCorParam::TColCorParam(QWidget* parent, TProgramConfiguration& config)
   CreateControls();
   FormCreate();
   ConnectControls();
+  settingsSubscription_ = SubscribeSettingChanges([this] { ShowRecord(); });
 }
+
+TColCorParam::~TColCorParam() { UnsubscribeSettingChanges(settingsSubscription_); }
 
 void TColCorParam::CreateControls() {
   btPhoto_ = NamedControl<QPushButton>("btPhoto", this, "Photo");
@@ -120,10 +126,10 @@ void TColCorParam::FormCreate() {
 void TColCorParam::ConnectControls() {
   connect(cmb_White_, &QComboBox::currentIndexChanged, this, &TColCorParam::cmb_WhiteChange);
   connect(cmb_Black_, &QComboBox::currentIndexChanged, this, &TColCorParam::cmb_BlackChange);
-  BindCheck(cb_WhiteHues_, config_.ContrastWhite);
-  BindCheck(cb_BlackHues_, config_.ContrastBlack);
-  BindCheck(cb_WhiteSheet_, config_.WhiteSheet);
-  BindCheck(cb_BlackPaint_, config_.BlackPaint);
+  BindCheck(cb_WhiteHues_, config_, &TProgramConfiguration::ContrastWhite);
+  BindCheck(cb_BlackHues_, config_, &TProgramConfiguration::ContrastBlack);
+  BindCheck(cb_WhiteSheet_, config_, &TProgramConfiguration::WhiteSheet);
+  BindCheck(cb_BlackPaint_, config_, &TProgramConfiguration::BlackPaint);
   connect(btPhoto_, &QPushButton::clicked, this, &TColCorParam::btPhotoClick);
   connect(btHelp_, &QPushButton::clicked, this, &TColCorParam::btHelpClick);
 }
@@ -131,17 +137,38 @@ void TColCorParam::ConnectControls() {
 // A level of "none" switches the side off; its check boxes keep their
 // values for when it comes back.
 void TColCorParam::cmb_WhiteChange() {
-  config_.WhiteLevel = static_cast<std::uint8_t>(cmb_White_->currentIndex());
-  const bool on = config_.WhiteLevel != 0;
-  cb_WhiteHues_->setEnabled(on);
-  cb_WhiteSheet_->setEnabled(on);
+  ChangeSetting(config_, &TProgramConfiguration::WhiteLevel, cmb_White_->currentIndex());
+  EnableChecks();
 }
 
 void TColCorParam::cmb_BlackChange() {
-  config_.BlackLevel = static_cast<std::uint8_t>(cmb_Black_->currentIndex());
-  const bool on = config_.BlackLevel != 0;
-  cb_BlackHues_->setEnabled(on);
-  cb_BlackPaint_->setEnabled(on);
+  ChangeSetting(config_, &TProgramConfiguration::BlackLevel, cmb_Black_->currentIndex());
+  EnableChecks();
+}
+
+void TColCorParam::EnableChecks() {
+  const bool white = config_.WhiteLevel != 0;
+  cb_WhiteHues_->setEnabled(white);
+  cb_WhiteSheet_->setEnabled(white);
+  const bool black = config_.BlackLevel != 0;
+  cb_BlackHues_->setEnabled(black);
+  cb_BlackPaint_->setEnabled(black);
+}
+
+// Settings changed by others (a configuration an example brings along):
+// the controls show the record without writing it back.
+void TColCorParam::ShowRecord() {
+  const QSignalBlocker blockers[] = {
+      QSignalBlocker(cmb_White_),     QSignalBlocker(cmb_Black_),
+      QSignalBlocker(cb_WhiteHues_),  QSignalBlocker(cb_BlackHues_),
+      QSignalBlocker(cb_WhiteSheet_), QSignalBlocker(cb_BlackPaint_)};
+  cb_WhiteHues_->setChecked(config_.ContrastWhite);
+  cb_BlackHues_->setChecked(config_.ContrastBlack);
+  cb_WhiteSheet_->setChecked(config_.WhiteSheet);
+  cb_BlackPaint_->setChecked(config_.BlackPaint);
+  cmb_White_->setCurrentIndex(LevelIndex(config_.WhiteLevel));
+  cmb_Black_->setCurrentIndex(LevelIndex(config_.BlackLevel));
+  EnableChecks();
 }
 
 void TColCorParam::btPhotoClick() {
@@ -150,9 +177,11 @@ void TColCorParam::btPhotoClick() {
     box->setChecked(true);
   cmb_White_->setCurrentIndex(kSoftLevel);
   cmb_Black_->setCurrentIndex(kSoftLevel);
-  config_.ContrastWhite = config_.ContrastBlack = true;
-  config_.WhiteSheet = config_.BlackPaint = true;
-  config_.WhiteLevel = config_.BlackLevel = kSoftLevel;
+  for (auto field : {&TProgramConfiguration::ContrastWhite, &TProgramConfiguration::ContrastBlack,
+                     &TProgramConfiguration::WhiteSheet, &TProgramConfiguration::BlackPaint})
+    ChangeSetting(config_, field, true);
+  ChangeSetting(config_, &TProgramConfiguration::WhiteLevel, kSoftLevel);
+  ChangeSetting(config_, &TProgramConfiguration::BlackLevel, kSoftLevel);
   cmb_WhiteChange();
   cmb_BlackChange();
 }

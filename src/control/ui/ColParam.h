@@ -23,6 +23,7 @@ class TColCorParam : public QWidget {
  public:
   explicit TColCorParam(QWidget* parent = nullptr,
                         TProgramConfiguration& config = ProgramConfig);
+  ~TColCorParam() override;
 
   int HelpContext() const { return kColCorParamHelpContext; }
   // Told first when "Photo" is pressed; the main window resets the gamma.
@@ -44,9 +45,12 @@ class TColCorParam : public QWidget {
   QWidget* CreateLevelGroup();
   QWidget* CreateCheckGroups();
   void ConnectControls();
+  void EnableChecks();
+  void ShowRecord();
 
   TProgramConfiguration& config_;
   std::function<void()> OnPhoto_;
+  int settingsSubscription_ = 0;
 
   QComboBox* cmb_White_ = nullptr;
   QComboBox* cmb_Black_ = nullptr;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "control/SettingChange.h"
 #include "control/SettingsTable.h"
 #include "control/ui/FormWidgets.h"
 #include "control/ui/HelpHook.h"
@@ -111,7 +112,7 @@ void TOptionsForm::edtProgressDelayChange() {
     delay = *typed;
   else
     SystemBeep();
-  config_.ProgressDelay = std::clamp(delay, kMinDelay, kMaxDelay);
+  ChangeSetting(config_, &TProgramConfiguration::ProgressDelay, delay);
   udProgressDelay_->SetPositionOnly(config_.ProgressDelay);
 }
 
@@ -125,10 +126,12 @@ bool TOptionsForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TOptionsForm::btOKClick() {
-  config_.PromptToSave = chbPromtToSave_->isChecked();
-  config_.SaveCollectionOnExit = chbSaveCollection_->isChecked();
-  config_.AdjustSizeAfterZoom = chbAdjustSize_->isChecked();
-  config_.ShowTechniquesAtStartup = chbDisplayTips_->isChecked();
+  ChangeSetting(config_, &TProgramConfiguration::PromptToSave, chbPromtToSave_->isChecked());
+  ChangeSetting(config_, &TProgramConfiguration::SaveCollectionOnExit,
+                chbSaveCollection_->isChecked());
+  ChangeSetting(config_, &TProgramConfiguration::AdjustSizeAfterZoom, chbAdjustSize_->isChecked());
+  ChangeSetting(config_, &TProgramConfiguration::ShowTechniquesAtStartup,
+                chbDisplayTips_->isChecked());
   accept();
 }
 

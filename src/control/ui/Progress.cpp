@@ -19,8 +19,6 @@
 namespace velmora {
 namespace {
 
-TProgressForm* gInstance = nullptr;
-
 TProgressForm::TClock MonotonicClock() {
   auto timer = std::make_shared<QElapsedTimer>();
   timer->start();
@@ -91,14 +89,9 @@ TProgressForm::TProgressForm(QWidget* parent)
   grid->addWidget(ProgressBar_, 3, 0, 1, 2);
   grid->addWidget(btCancel_, 4, 0, 1, 2, Qt::AlignHCenter);
   setMinimumWidth(300);
-  gInstance = this;
 }
 
-TProgressForm::~TProgressForm() {
-  if (gInstance == this) gInstance = nullptr;
-}
-
-TProgressForm* TProgressForm::Instance() { return gInstance; }
+TProgressForm::~TProgressForm() = default;
 
 void TProgressForm::SetOwnerWindows(std::vector<QWidget*> windows) {
   owners_.assign(windows.begin(), windows.end());
@@ -110,7 +103,6 @@ void TProgressForm::EnableOwners(bool enabled) {
 }
 
 void TProgressForm::BeginProgress(const QString& caption, bool cancelEnabled) {
-  if (busyHandler_) busyHandler_(true);
   EnableOwners(false);
   setWindowTitle(caption);
   btCancel_->setEnabled(cancelEnabled);
@@ -138,7 +130,6 @@ void TProgressForm::ResetLabels() {
 void TProgressForm::EndProgress() {
   hide();
   EnableOwners(true);
-  if (busyHandler_) busyHandler_(false);
 }
 
 bool TProgressForm::ProgressCallback(float fraction) {
@@ -192,20 +183,6 @@ void TProgressForm::closeEvent(QCloseEvent* event) {
 
 void TProgressForm::reject() {
   if (btCancel_->isEnabled()) btCancelClick();
-}
-
-void BeginProgress(const QString& caption, bool cancelEnabled) {
-  if (TProgressForm* form = TProgressForm::Instance())
-    form->BeginProgress(caption, cancelEnabled);
-}
-
-void EndProgress() {
-  if (TProgressForm* form = TProgressForm::Instance()) form->EndProgress();
-}
-
-bool ProgressCallback(float fraction) {
-  TProgressForm* form = TProgressForm::Instance();
-  return !form || form->ProgressCallback(fraction);
 }
 
 }  // namespace velmora

@@ -39,8 +39,6 @@ class TProgressForm : public QDialog {
   // parameters window). The progress window must not be a child of any of
   // them: a disabled window disables its child windows, Cancel included.
   void SetOwnerWindows(std::vector<QWidget*> windows);
-  // Told when an operation starts (true) and ends (false).
-  void SetBusyHandler(std::function<void(bool)> handler) { busyHandler_ = std::move(handler); }
   void SetClock(TClock clock) { clock_ = std::move(clock); }
 
   void BeginProgress(const QString& caption, bool cancelEnabled);
@@ -52,9 +50,6 @@ class TProgressForm : public QDialog {
   TProgressCallback Callback();
   void UpdateProgress(float fraction);
   bool Cancelled() const { return cancelled_; }
-
-  // The installed window, used by the free functions below.
-  static TProgressForm* Instance();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -79,14 +74,7 @@ class TProgressForm : public QDialog {
   std::int64_t ShowDelay_ = 0;
 
   std::vector<QPointer<QWidget>> owners_;
-  std::function<void(bool)> busyHandler_;
   TClock clock_;
 };
-
-// The program's one progress window; harmless when none is installed (the
-// callback then lets the work run to the end).
-void BeginProgress(const QString& caption, bool cancelEnabled);
-void EndProgress();
-bool ProgressCallback(float fraction);
 
 }  // namespace velmora

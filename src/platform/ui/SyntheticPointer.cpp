@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QInputEvent>
 #include <QPointingDevice>
+#include <QStyleHints>
 #include <QWidget>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qhighdpiscaling_p.h>
@@ -86,6 +87,7 @@ QWindow* SyntheticPointer::TargetWindow(const QPoint& global) const {
 }
 
 void SyntheticPointer::MoveTo(const QPoint& global) {
+  if (global != Position()) lastClick_.reset();
   // Qt drops a move to an unchanged position, so injecting first makes it
   // drop the window system's echo of the cursor warp below.
   Inject(QEvent::MouseMove, Qt::NoButton, global);
@@ -101,7 +103,14 @@ void SyntheticPointer::Press(Qt::MouseButton button) {
   // arrived in one step would press the wrong control. A hand never stops
   // dead: a move by a fraction of a pixel, which lands on the same pixel,
   // and Qt's own move back to the press position settle the target first.
-  Inject(QEvent::MouseMove, Qt::NoButton, global, QPointF(0.25, 0.25));
+  // The second press of a double click gets no such move: Qt makes a double
+  // click only of two presses with no move between them.
+  const bool secondPress = lastClick_ && *lastClick_ == global && sinceClick_.isValid() &&
+                           sinceClick_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  if (!secondPress) {
+    Inject(QEvent::MouseMove, Qt::NoButton, global, QPointF(0.25, 0.25));
+  }
+  lastClick_.reset();
   buttons_ |= button;
   Inject(QEvent::MouseButtonPress, button, global);
 }
@@ -109,8 +118,13 @@ void SyntheticPointer::Press(Qt::MouseButton button) {
 void SyntheticPointer::Release(Qt::MouseButton button) {
   if (!(buttons_ & button)) return;
   buttons_ &= ~button;
-  Inject(QEvent::MouseButtonRelease, button, Position());
-  if (buttons_ == Qt::NoButton) grabWindow_.clear();
+  const QPoint global = Position();
+  Inject(QEvent::MouseButtonRelease, button, global);
+  if (buttons_ == Qt::NoButton) {
+    grabWindow_.clear();
+    lastClick_ = global;
+    sinceClick_.start();
+  }
 }
 
 void SyntheticPointer::Click(Qt::MouseButton button) {

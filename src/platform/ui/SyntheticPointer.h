@@ -9,9 +9,12 @@
 // A click that opens a modal dialog therefore never blocks the caller; the
 // caller (a timer-driven player) must not wait in a nested event loop.
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QPointer>
 #include <QWindow>
+
+#include <optional>
 
 class QInputEvent;
 class QPointingDevice;
@@ -55,6 +58,10 @@ class SyntheticPointer {
 
   Qt::MouseButtons buttons_;
   QPointer<QWindow> grabWindow_;
+  // Where and when the last click ended, until the pointer moves away: a
+  // press there soon after continues a double click.
+  std::optional<QPoint> lastClick_;
+  QElapsedTimer sinceClick_;
 };
 
 }  // namespace velmora

@@ -4,8 +4,10 @@
 #include <QtTest>
 
 #include "DialogTestSupport.h"
-#include "control/BackgroundQuestion.h"
+#include "ScriptedHost.h"
 #include "control/ui/Background.h"
+#include "control/ui/DesktopHost.h"
+#include "control/ui/Progress.h"
 #include "imaging/Procs.h"
 #include "widgets/UpDownArrows.h"
 
@@ -24,17 +26,6 @@ QLineEdit* Edit(const TBackgroundForm& form) { return Control<QLineEdit>(form, "
 TUpDownArrows* Arrows(const TBackgroundForm& form) {
   return Control<TUpDownArrows>(form, "udBackground");
 }
-
-// Installs a question for the lifetime of this object.
-class ScopedQuestion {
- public:
-  explicit ScopedQuestion(TBackgroundQuestion question)
-      : previous_(SetBackgroundQuestion(std::move(question))) {}
-  ~ScopedQuestion() { SetBackgroundQuestion(previous_); }
-
- private:
-  TBackgroundQuestion previous_;
-};
 
 }  // namespace
 
@@ -173,31 +164,40 @@ class BackgroundTest : public QObject {
     QCOMPARE(form.result(), 0);
   }
 
-  void theQuestionWithoutADialogIsCancel() {
-    ScopedQuestion none{TBackgroundQuestion{}};
+  void theQuietHostStops() {
+    TOperationHost quiet;
     TProgramConfiguration config = WithLevel(1.0L);
-    QCOMPARE(AskBackgroundQuestion(config), IDCANCEL);
+    QCOMPARE(quiet.AskBackground(config), IDCANCEL);
   }
 
   void theQuestionPassesOnlyTheThreeAnswers() {
     TProgramConfiguration config = WithLevel(1.0L);
     for (int answer : {int{IDYES}, int{IDNO}, int{IDCANCEL}, int{IDOK}, 0, -1}) {
-      ScopedQuestion scripted{[answer](TProgramConfiguration&) { return answer; }};
+      ScriptedHost host;
+      host.BackgroundAnswer = answer;
       const int expected = answer == IDYES || answer == IDNO ? answer : IDCANCEL;
-      QCOMPARE(AskBackgroundQuestion(config), expected);
+      QCOMPARE(host.AskBackground(config), expected);
     }
   }
 
-  void theInstalledQuestionShowsTheDialog() {
-    ScopedQuestion dialog{BackgroundDialogQuestion(nullptr)};
+  // The desktop host asks with the dialog; the busy flag is off while it is
+  // open, so that a playing example can answer it.
+  void theDesktopHostShowsTheDialog() {
+    TProgressForm progress;
+    TDesktopHost host(nullptr, progress);
+    host.SetBusy(true);
     TProgramConfiguration config = WithLevel(1.0L);
-    WhenModal([](QWidget* shown) {
+    bool busyWhileShown = true;
+    WhenModal([&](QWidget* shown) {
+      busyWhileShown = host.Busy();
       QCOMPARE(shown->objectName(), QString("BackgroundForm"));
       Control<QLineEdit>(*shown, "edtBackground")->setText("0.4");
       QTest::mouseClick(Control<QPushButton>(*shown, "btSpecial"), Qt::LeftButton);
     });
-    QCOMPARE(AskBackgroundQuestion(config), IDYES);
+    QCOMPARE(host.AskBackground(config), IDYES);
     QCOMPARE(static_cast<double>(config.BackgroundLevel), 0.4);
+    QVERIFY(!busyWhileShown);
+    QVERIFY(host.Busy());
   }
 
   void aDamagedLevelBecomesTheLowerLimit() {

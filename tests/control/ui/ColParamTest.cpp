@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "DialogTestSupport.h"
+#include "control/SettingChange.h"
 #include "control/ui/ColParam.h"
 
 using namespace velmora;
@@ -114,6 +115,32 @@ class ColParamTest : public QObject {
       QVERIFY2(Control<QCheckBox>(form, name)->isChecked(), name);
       QVERIFY2(Control<QCheckBox>(form, name)->isEnabled(), name);
     }
+  }
+
+  // On the program's record the window goes through the one setter: its
+  // changes are told to the subscribers, and changes made elsewhere (an
+  // example's settings) show in its controls without being written back.
+  void onTheProgramsRecordChangesAreToldAndFollowed() {
+    const TProgramConfiguration saved = ProgramConfig;
+    ProgramConfig = DefaultConfiguration();
+    {
+      TColCorParam form(nullptr, ProgramConfig);
+      form.show();
+      int told = 0;
+      const int subscription = SubscribeSettingChanges([&told] { ++told; });
+      QTest::mouseClick(Control<QCheckBox>(form, "cb_BlackPaint"), Qt::LeftButton);
+      QVERIFY(!ProgramConfig.BlackPaint);
+      QCOMPARE(told, 1);
+
+      ChangeSetting(&TProgramConfiguration::WhiteLevel, 0);
+      ChangeSetting(&TProgramConfiguration::BlackPaint, true);
+      UnsubscribeSettingChanges(subscription);
+      QCOMPARE(Control<QComboBox>(form, "cmb_White")->currentText(), QString("none"));
+      QVERIFY(!Control<QCheckBox>(form, "cb_WhiteHues")->isEnabled());
+      QVERIFY(Control<QCheckBox>(form, "cb_BlackPaint")->isChecked());
+      QCOMPARE(told, 3);
+    }
+    ProgramConfig = saved;
   }
 
   void photoWorksWithoutAHandler() {

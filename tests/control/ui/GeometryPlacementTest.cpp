@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ScriptedUserChannel.h"
+#include "TestPictures.h"
 #include "control/GeometryCommands.h"
-#include "engine/TestPictures.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"
 

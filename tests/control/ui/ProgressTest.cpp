@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "control/Configuration.h"
+#include "control/ui/DesktopHost.h"
 #include "control/ui/Progress.h"
 
 using namespace velmora;
@@ -166,26 +167,20 @@ class ProgressTest : public QObject {
     std::vector<bool> busy;
     TProgressForm form;
     form.SetOwnerWindows({&main, &params});
-    form.SetBusyHandler([&busy](bool value) { busy.push_back(value); });
-    form.BeginProgress("Processing", true);
+    // The desktop host runs its stages in the window and is busy meanwhile.
+    TDesktopHost host(nullptr, form);
+    host.SubscribeBusy([&busy](bool value) { busy.push_back(value); });
+    host.BeginProgress("Processing", true);
+    QCOMPARE(form.windowTitle(), QString("Processing"));
     QVERIFY(!main.isEnabled());
     QVERIFY(!params.isEnabled());
     QVERIFY(form.isEnabled());
-    form.EndProgress();
+    QVERIFY(host.Progress(0.5f));
+    host.EndProgress();
     QVERIFY(main.isEnabled());
     QVERIFY(params.isEnabled());
-    QCOMPARE(busy, (std::vector<bool>{true, false}));
-  }
-
-  void freeFunctionsUseTheInstalledWindow() {
-    QVERIFY(ProgressCallback(0.5f));  // none installed: the work goes on
-    TProgressForm form;
-    BeginProgress("Free", true);
-    QCOMPARE(form.windowTitle(), QString("Free"));
-    QVERIFY(ProgressCallback(0.5f));
-    QVERIFY(form.isVisible());
-    EndProgress();
     QVERIFY(!form.isVisible());
+    QCOMPARE(busy, (std::vector<bool>{true, false}));
     TProgressCallback callback = form.Callback();
     QVERIFY(callback(0.3f));
   }
