@@ -21,10 +21,10 @@
 
 #include "MainWindowFixture.h"
 #include "ScriptedUserChannel.h"
+#include "TestPictures.h"
 #include "app/ExamplePlayer.h"
 #include "app/MainWindow.h"
 #include "control/Configuration.h"
-#include "engine/TestPictures.h"
 #include "examples/ShowList.h"
 #include "platform/ProgramFolder.h"
 #include "printing/Print.h"
