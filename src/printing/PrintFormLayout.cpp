@@ -163,6 +163,10 @@ QWidget* TPrintForm::CreatePrinterGroup() {
   auto* group = NamedControl<QGroupBox>("gbPrinter", this, "Current Printer");
   lbCurrentPrinter_ = NamedControl<QLabel>("lbCurrentPrinter", group);
   lbCurrentPrinter_->setWordWrap(true);
+  // Two lines whatever the printer is called: the dialog keeps its size, so
+  // its controls, and the clicks of a recorded example on them, stay put.
+  lbCurrentPrinter_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lbCurrentPrinter_->setFixedHeight(2 * lbCurrentPrinter_->fontMetrics().lineSpacing());
   lb_PrinterResolution_ = NamedControl<QLabel>("lb_PrinterResolution", group);
   lb_PageSize_ = NamedControl<QLabel>("lb_PageSize", group);
   btPrinterSetup_ = Button("btPrinterSetup", group, "Printer setup");

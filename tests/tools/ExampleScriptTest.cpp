@@ -27,9 +27,12 @@ TEST(ExampleScript, ReadsEveryStepWithItsWords) {
       "palette 14\n"
       "drag 0 10 20 -30 40\n"
       "click-image 1 5 6\n"
-      "answer Special color correction\n");
+      "answer Special color correction\n"
+      "drag-in pbx_PrintedPage 15 15 15 -105\n"
+      "panorama-item 2\n"
+      "panorama-drag 228 324 756 300\n");
   ASSERT_EQ(script.Error, "");
-  ASSERT_EQ(script.Steps.size(), 12u);
+  ASSERT_EQ(script.Steps.size(), 15u);
   const auto& s = script.Steps;
   EXPECT_EQ(s[0].Verb, TScriptVerb::Title);
   EXPECT_EQ(s[0].Text, "Automatic color correction");
@@ -47,6 +50,13 @@ TEST(ExampleScript, ReadsEveryStepWithItsWords) {
   EXPECT_EQ(s[9].Numbers, (std::vector<int>{0, 10, 20, -30, 40}));
   EXPECT_EQ(s[10].Numbers, (std::vector<int>{1, 5, 6}));
   EXPECT_EQ(s[11].Text, "Special color correction");
+  EXPECT_EQ(s[12].Verb, TScriptVerb::DragIn);
+  EXPECT_EQ(s[12].Names, std::vector<std::string>{"pbx_PrintedPage"});
+  EXPECT_EQ(s[12].Numbers, (std::vector<int>{15, 15, 15, -105}));
+  EXPECT_EQ(s[13].Verb, TScriptVerb::PanoramaItem);
+  EXPECT_EQ(s[13].Numbers, std::vector<int>{2});
+  EXPECT_EQ(s[14].Verb, TScriptVerb::PanoramaDrag);
+  EXPECT_EQ(s[14].Numbers, (std::vector<int>{228, 324, 756, 300}));
 }
 
 TEST(ExampleScript, NamesTheFirstBadLineAndKeepsTheStepsBeforeIt) {
@@ -64,6 +74,9 @@ TEST(ExampleScript, NamesTheFirstBadLineAndKeepsTheStepsBeforeIt) {
       {"click btStart now", "line 2: click: unexpected \"now\""},
       {"menu", "line 2: menu: a name is missing"},
       {"answer", "line 2: answer: the text is missing"},
+      {"drag-in 1 2 3 4", "line 2: drag-in: a whole number is missing"},
+      {"panorama-item", "line 2: panorama-item: a whole number is missing"},
+      {"panorama-drag 1 2 3", "line 2: panorama-drag: a whole number is missing"},
   };
   for (const Case& c : cases) {
     const TExampleScript script = Read(std::string("delay 10\n") + c.line + "\ndelay 20\n");

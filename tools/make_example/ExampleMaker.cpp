@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +26,7 @@
 #include "control/SettingChange.h"
 #include "examples/ExamplePlayback.h"
 #include "examples/ShowList.h"
+#include "panorama/Panorama.h"
 #include "windows/MDIChild.h"
 
 namespace velmora {
@@ -183,6 +185,17 @@ void TExampleMaker::Expand(const TScriptStep& step) {
     case TScriptVerb::Answer:
       Then([this, text = step.Text] { AnswerDialog(text); });
       break;
+    case TScriptVerb::DragIn:
+      Then([this, name = step.Names[0], from = QPoint(n[0], n[1]), to = QPoint(n[2], n[3])] {
+        DragInControl(name, from, to);
+      });
+      break;
+    case TScriptVerb::PanoramaItem:
+      Then([this, index = n[0]] { ClickPanoramaItem(index); });
+      break;
+    case TScriptVerb::PanoramaDrag:
+      Then([this, from = QPoint(n[0], n[1]), to = QPoint(n[2], n[3])] { DragInPanorama(from, to); });
+      break;
   }
 }
 
@@ -241,6 +254,15 @@ TShowEvent TExampleMaker::AnchoredEvent(QWidget* target, QPoint global, std::uin
   event.ScaleX = event.ScaleY = 1;
   TShowAnchor anchor = saMainTop;
   TScreenRect frame = screen.MainWindow();
+  // The panorama dialog chooses its own anchor and keeps it in the event.
+  if (auto* panorama = qobject_cast<TPanoramaForm*>(screen.ActiveForm())) {
+    QPoint stored;
+    panorama->RecordPoint(global, stored, event.AnchorData, event.ScaleY, event.ScaleX);
+    event.Anchor = saPanorama;
+    event.X = stored.x();
+    event.Y = stored.y();
+    return event;
+  }
   if (QWidget* form = screen.ActiveForm()) {
     if (!IsPopup(window) && form != window) {
       Fail("the control is not in the active window \"" + form->windowTitle() + "\"");
@@ -248,6 +270,11 @@ TShowEvent TExampleMaker::AnchoredEvent(QWidget* target, QPoint global, std::uin
     }
     anchor = saDialog;
     frame = *screen.ActiveDialog();
+    // A dialog keeps its own layout whatever the height of the main
+    // window's lower panel: scaled by it, a point near the bottom of a tall
+    // dialog (the print dialog's Cancel) would miss its button on a screen
+    // whose lower panel is a few pixels lower or higher.
+    event.ScaleX = event.ScaleY = 0;
   } else if (!IsPopup(window) && window != &main_) {
     Fail("the window \"" + window->windowTitle() + "\" is not active");
     return event;
@@ -461,6 +488,67 @@ void TExampleMaker::AnswerDialog(const std::string& text) {
       return ClickWidget(button, Centre(button->rect()));
   }
   Fail("\"" + dialog->windowTitle() + "\" has no button \"" + wanted + "\"");
+}
+
+void TExampleMaker::DragBetween(QWidget* target, QPoint from, QPoint to) {
+  // Both ends are measured before anything moves, as the recorder measures
+  // each point where the pointer is when it arrives.
+  const TShowEvent moveFrom = AnchoredEvent(target, from, acMoveTo);
+  const TShowEvent moveTo = AnchoredEvent(target, to, acMoveTo);
+  if (failed_) return;
+  TShowEvent down = moveFrom, up = moveTo;
+  down.Action = acLeftDown;
+  up.Action = acLeftUp;
+  TShowList& list = main_.ShowList();
+  for (const TShowEvent& event : {moveFrom, down, moveTo, up}) list.AddEvent(event);
+  pointer_.MoveTo(from);
+  pointer_.Press(Qt::LeftButton);
+  // The drag arrives in steps, as the player's animated move does.
+  phases_.push_front([this, from, to] {
+    for (int i = 1; i <= 4; ++i) pointer_.MoveTo(from + (to - from) * i / 4);
+    pointer_.Release(Qt::LeftButton);
+  });
+}
+
+// A drag inside a control of the active window, in the control's own
+// pixels (the print preview, for one).
+void TExampleMaker::DragInControl(const std::string& name, QPoint from, QPoint to) {
+  QWidget* widget = FindControl(name);
+  if (!widget) return Fail("no control " + QString::fromStdString(name));
+  if (!widget->isVisible() || !widget->isEnabled())
+    return Fail("\"" + widget->objectName() + "\" is hidden or disabled");
+  DragBetween(widget, widget->mapToGlobal(from), widget->mapToGlobal(to));
+}
+
+namespace {
+
+TPanoramaForm* ActivePanorama(const TfrmMDIParent& main) {
+  return qobject_cast<TPanoramaForm*>(TExampleScreen(main).ActiveForm());
+}
+
+}  // namespace
+
+// A click on a picture's entry in the panorama's list, away from its tick
+// box: the picture comes to the top.
+void TExampleMaker::ClickPanoramaItem(int index) {
+  TPanoramaForm* form = ActivePanorama(main_);
+  if (!form) return Fail("the panorama dialog is not open");
+  QListWidget* list = form->ListView();
+  if (index < 0 || index >= list->count()) return Fail("the panorama has no picture " + QString::number(index));
+  const QRect item = list->visualItemRect(list->item(index));
+  ClickWidget(list->viewport(), QPoint(item.left() + item.width() * 3 / 4, item.center().y()));
+}
+
+// A drag on the panorama's canvas between two points of the plane, in
+// picture pixels; both must be on show.
+void TExampleMaker::DragInPanorama(QPoint from, QPoint to) {
+  TPanoramaForm* form = ActivePanorama(main_);
+  if (!form) return Fail("the panorama dialog is not open");
+  QWidget* canvas = form->CanvasViewport();
+  const QPoint a = form->PanoramaToClient(from), b = form->PanoramaToClient(to);
+  if (!canvas->rect().contains(a) || !canvas->rect().contains(b))
+    return Fail("the points of the drag are not both on show in the panorama");
+  DragBetween(canvas, canvas->mapToGlobal(a), canvas->mapToGlobal(b));
 }
 
 }  // namespace velmora

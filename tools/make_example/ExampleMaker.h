@@ -66,6 +66,12 @@ class TExampleMaker : public QObject {
   void DragInImage(int window, TRect rect);
   void ClickInImage(int window, QPoint point);
   void AnswerDialog(const std::string& text);
+  void DragInControl(const std::string& name, QPoint from, QPoint to);
+  void ClickPanoramaItem(int index);
+  void DragInPanorama(QPoint from, QPoint to);
+  // Presses at `from` and releases at `to` (screen points), recorded as
+  // move, down, move, up with the anchors of the window they lie in.
+  void DragBetween(QWidget* target, QPoint from, QPoint to);
 
   // A move and a click at a control's screen point, with the anchor the
   // recorder would give it.

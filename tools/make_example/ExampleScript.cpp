@@ -29,6 +29,9 @@ const std::map<std::string, TVerbForm>& VerbForms() {
       {"drag", {TScriptVerb::Drag, 0, 5, false}},
       {"click-image", {TScriptVerb::ClickImage, 0, 3, false}},
       {"answer", {TScriptVerb::Answer, 0, 0, true}},
+      {"drag-in", {TScriptVerb::DragIn, 1, 4, false}},
+      {"panorama-item", {TScriptVerb::PanoramaItem, 0, 1, false}},
+      {"panorama-drag", {TScriptVerb::PanoramaDrag, 0, 4, false}},
   };
   return forms;
 }

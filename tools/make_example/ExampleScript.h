@@ -25,6 +25,9 @@ enum class TScriptVerb {
   Drag,       // drag WINDOW LEFT TOP RIGHT BOTTOM
   ClickImage, // click-image WINDOW X Y
   Answer,     // answer TEXT
+  DragIn,     // drag-in NAME X1 Y1 X2 Y2
+  PanoramaItem,  // panorama-item INDEX
+  PanoramaDrag,  // panorama-drag X1 Y1 X2 Y2
 };
 
 struct TScriptStep {
