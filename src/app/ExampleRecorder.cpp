@@ -121,7 +121,7 @@ bool TExampleRecorder::StartRecording() {
   main_.mnCloseAllClick();
   if (main_.ImageWindowCount() > 0) return false;
   main_.ShowList().Clear();
-  FillHeaderAndSnapshot();
+  FillHeaderAndSnapshot(main_);
   session_.Reset();
   menuWalkStart_.reset();
   lastSource_.reset();
@@ -132,20 +132,20 @@ bool TExampleRecorder::StartRecording() {
   return true;
 }
 
-void TExampleRecorder::FillHeaderAndSnapshot() {
-  TShowList& list = main_.ShowList();
-  const TExampleScreen screen(main_);
+void FillHeaderAndSnapshot(TfrmMDIParent& main) {
+  TShowList& list = main.ShowList();
+  const TExampleScreen screen(main);
   TShowHeader& header = list.Header;
   header.Version = kShowVersion;
   header.ScreenWidth = screen.ScreenWidth();
   header.ScreenHeight = screen.ScreenHeight();
   header.ReferenceWidth = screen.ReferenceWidth();
   header.ReferenceHeight = screen.ReferenceHeight();
-  header.WindowState = main_.isMinimized() ? 1 : main_.isMaximized() ? 2 : 0;
+  header.WindowState = main.isMinimized() ? 1 : main.isMaximized() ? 2 : 0;
   header.Reserved2 = 0;
   std::ostringstream snapshot;
   WriteConfiguration(snapshot, false);
-  main_.Palette().SaveCollectionToStream(snapshot);
+  main.Palette().SaveCollectionToStream(snapshot);
   list.Snapshot = snapshot.str();
 }
 

@@ -22,6 +22,11 @@ class TfrmMDIParent;
 class TMasterDlg;
 struct TRecordFrames;
 
+// What pressing Record stores: the header measured from today's main window
+// and the snapshot of the settings and the collection. The example maker
+// starts its examples the same way.
+void FillHeaderAndSnapshot(TfrmMDIParent& main);
+
 class TExampleRecorder : public QObject {
   Q_OBJECT
 
@@ -59,7 +64,6 @@ class TExampleRecorder : public QObject {
   bool StartRecording();
   void StopRecording();
   void Pause(bool paused);
-  void FillHeaderAndSnapshot();
   // Records one input at the cursor; `target` is the widget it reached
   // (none for menu commands and notifications).
   void RecordInput(TRecordInput input, QPoint cursor, QWidget* target);

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/ExampleRecorder.h"
 #include "app/ExampleScreen.h"
 #include "app/MainWindow.h"
 #include "collections/CollectionPanel.h"
@@ -203,20 +204,7 @@ void TExampleMaker::Expand(const TScriptStep& step) {
 // snapshot of the settings and the collection.
 void TExampleMaker::StartRecording() {
   recording_ = true;
-  TShowList& list = main_.ShowList();
-  const TExampleScreen screen(main_);
-  TShowHeader& header = list.Header;
-  header.Version = kShowVersion;
-  header.ScreenWidth = screen.ScreenWidth();
-  header.ScreenHeight = screen.ScreenHeight();
-  header.ReferenceWidth = screen.ReferenceWidth();
-  header.ReferenceHeight = screen.ReferenceHeight();
-  header.WindowState = main_.isMinimized() ? 1 : main_.isMaximized() ? 2 : 0;
-  header.Reserved2 = 0;
-  std::ostringstream snapshot;
-  WriteConfiguration(snapshot, false);
-  main_.Palette().SaveCollectionToStream(snapshot);
-  list.Snapshot = snapshot.str();
+  FillHeaderAndSnapshot(main_);
 }
 
 void TExampleMaker::ApplySetting(const std::string& name, const std::string& value) {
