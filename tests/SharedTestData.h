@@ -6,17 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string_view>
-
-namespace velmora::testing {
-
-inline bool UnderCi() {
-  const char* ci = std::getenv("CI");
-  return ci && std::string_view(ci) == "true";
-}
-
-}  // namespace velmora::testing
+#include "CiRun.h"
 
 // Ends the current test when `present` is false: a failure under CI, a skip
 // elsewhere. `what` names the missing data in the message.

@@ -19,6 +19,7 @@
 
 #include <filesystem>
 
+#include "CupsTestSupport.h"
 #include "MainWindowFixture.h"
 #include "ScriptedUserChannel.h"
 #include "TestPictures.h"
@@ -32,6 +33,10 @@
 #include "windows/MDIChild.h"
 
 using namespace velmora;
+using velmora::testing::CupsSetting;
+using velmora::testing::PdfFiles;
+using velmora::testing::UnderCi;
+
 
 namespace {
 
@@ -39,18 +44,6 @@ constexpr int kPlayTimeoutMs = 120000;
 // Notes and delays are for a person reading them; the test keeps them
 // short (the events, pictures and dialogs stay as the file has them).
 constexpr int kShortWaitMs = 20;
-
-QString Env(const char* name, const char* fallback) {
-  const QString value = qEnvironmentVariable(name);
-  return value.isEmpty() ? QString(fallback) : value;
-}
-
-bool UnderCi() { return qEnvironmentVariable("CI") == "true"; }
-
-QSet<QString> PdfFiles(const QDir& dir) {
-  const QStringList names = dir.entryList({"*.pdf"}, QDir::Files);
-  return QSet<QString>(names.begin(), names.end());
-}
 
 int Difference(TRGBPixel a, TRGBPixel b) {
   return std::max({std::abs(a.Red - b.Red), std::abs(a.Green - b.Green),
@@ -173,8 +166,8 @@ class ExampleOutcomesTest : public QObject {
   // user's printer (the test process makes it the default), and its output
   // folder must stay as it was.
   void example12LaysOutAllImagesAndCancels() {
-    const QString queue = Env("VELMORA_TEST_PRINTER", "VelmoraPDF");
-    const QDir out(Env("VELMORA_CUPS_PDF_DIR", "/var/spool/cups-pdf/velmora"));
+    const QString queue = CupsSetting("VELMORA_TEST_PRINTER", "VelmoraPDF");
+    const QDir out(CupsSetting("VELMORA_CUPS_PDF_DIR", "/var/spool/cups-pdf/velmora"));
     const bool cups = !QPrinterInfo::printerInfo(queue).isNull() && out.exists();
     if (!cups && UnderCi()) QFAIL("no CUPS queue for the print dialog under CI");
     const QSet<QString> before = cups ? PdfFiles(out) : QSet<QString>();
@@ -265,8 +258,8 @@ int main(int argc, char** argv) {
   }
   // The example's print dialog is to find the test's CUPS queue as the
   // default printer, never a real one of the machine.
-  qputenv("PRINTER", Env("VELMORA_TEST_PRINTER", "VelmoraPDF").toLocal8Bit());
-  qputenv("LPDEST", Env("VELMORA_TEST_PRINTER", "VelmoraPDF").toLocal8Bit());
+  qputenv("PRINTER", CupsSetting("VELMORA_TEST_PRINTER", "VelmoraPDF").toLocal8Bit());
+  qputenv("LPDEST", CupsSetting("VELMORA_TEST_PRINTER", "VelmoraPDF").toLocal8Bit());
   QApplication application(argc, argv);
   ExampleOutcomesTest test;
   return QTest::qExec(&test, argc, argv);

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "CupsTestSupport.h"
 #include "PrintTestSupport.h"
 #include "ScriptedUserChannel.h"
 #include "printing/PrintJob.h"
@@ -25,18 +26,6 @@ using namespace velmora::testing;
 namespace {
 
 constexpr int kRenderDpi = 50;
-
-QString Env(const char* name, const char* fallback) {
-  const QString value = qEnvironmentVariable(name);
-  return value.isEmpty() ? QString(fallback) : value;
-}
-
-bool UnderCi() { return qEnvironmentVariable("CI") == "true"; }
-
-QSet<QString> PdfFiles(const QDir& dir) {
-  const QStringList names = dir.entryList({"*.pdf"}, QDir::Files);
-  return QSet<QString>(names.begin(), names.end());
-}
 
 // The new PDF in `dir` once cups-pdf has finished writing it.
 QString WaitForNewPdf(const QDir& dir, const QSet<QString>& before) {
@@ -72,8 +61,8 @@ bool Near(QColor got, QColor want) {
 class CupsPrintTest : public QObject {
   Q_OBJECT
 
-  const QString queue = Env("VELMORA_TEST_PRINTER", "VelmoraPDF");
-  const QDir out{Env("VELMORA_CUPS_PDF_DIR", "/var/spool/cups-pdf/velmora")};
+  const QString queue = CupsSetting("VELMORA_TEST_PRINTER", "VelmoraPDF");
+  const QDir out{CupsSetting("VELMORA_CUPS_PDF_DIR", "/var/spool/cups-pdf/velmora")};
   QPrinterInfo info;
   QString pdftoppm;
 

@@ -113,12 +113,7 @@ QWidget* TColCorParam::CreateCheckGroups() {
 }
 
 void TColCorParam::FormCreate() {
-  cb_WhiteHues_->setChecked(config_.ContrastWhite);
-  cb_BlackHues_->setChecked(config_.ContrastBlack);
-  cb_WhiteSheet_->setChecked(config_.WhiteSheet);
-  cb_BlackPaint_->setChecked(config_.BlackPaint);
-  cmb_White_->setCurrentIndex(LevelIndex(config_.WhiteLevel));
-  cmb_Black_->setCurrentIndex(LevelIndex(config_.BlackLevel));
+  ShowRecord();
   cmb_WhiteChange();
   cmb_BlackChange();
 }

@@ -29,6 +29,25 @@ QSpinBox* CreateDelaySpin(QWidget* parent) {
   return spin;
 }
 
+QHBoxLayout* CreateDelayRow(QWidget* parent, QSpinBox* delay, TTimerButton* timer) {
+  QObject::connect(timer, &TTimerButton::Measured, delay, &QSpinBox::setValue);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel("Delay, ms:", parent));
+  row->addWidget(delay);
+  row->addWidget(timer);
+  row->addStretch();
+  return row;
+}
+
+QDialogButtonBox* CreateOkCancel(QDialog* dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  buttons->button(QDialogButtonBox::Ok)->setObjectName("btOK");
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName("btCancel");
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  return buttons;
+}
+
 TfrmCommentary::TfrmCommentary(QWidget* parent, TShowList& list, TEditorMode mode)
     : QDialog(parent), list_(list), mode_(mode) {
   setObjectName("frmCommentary");
@@ -44,21 +63,12 @@ void TfrmCommentary::CreateControls() {
   memNote_ = NamedControl<QPlainTextEdit>("memNote", this);
   speDelay_ = CreateDelaySpin(this);
   btTimer_ = new TTimerButton(this);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("btOK");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("btCancel");
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = CreateOkCancel(this);
   connect(lstNotes_, &QListWidget::currentRowChanged, this, [this] { lstNotesClick(); });
   connect(memNote_, &QPlainTextEdit::textChanged, this, [this] { memNoteChange(); });
   connect(speDelay_, &QSpinBox::valueChanged, this, [this](int v) { speDelayChange(v); });
-  connect(btTimer_, &TTimerButton::Measured, speDelay_, &QSpinBox::setValue);
 
-  auto* delayRow = new QHBoxLayout;
-  delayRow->addWidget(new QLabel("Delay, ms:", this));
-  delayRow->addWidget(speDelay_);
-  delayRow->addWidget(btTimer_);
-  delayRow->addStretch();
+  auto* delayRow = CreateDelayRow(this, speDelay_, btTimer_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lstNotes_);
   layout->addWidget(memNote_);

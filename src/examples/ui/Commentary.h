@@ -9,6 +9,8 @@
 
 #include "examples/ShowList.h"
 
+class QDialogButtonBox;
+class QHBoxLayout;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -24,6 +26,11 @@ inline constexpr int kMaxShowDelayMs = 99999;
 
 // The delay spin edit of the note and delay editors: 0 to 99999 ms.
 QSpinBox* CreateDelaySpin(QWidget* parent);
+// The row under the list of both editors: label, delay spin and timer button
+// (the timer's measurement goes into the spin).
+QHBoxLayout* CreateDelayRow(QWidget* parent, QSpinBox* delay, TTimerButton* timer);
+// OK and Cancel, named btOK and btCancel, accepting and rejecting `dialog`.
+QDialogButtonBox* CreateOkCancel(QDialog* dialog);
 
 class TfrmCommentary : public QDialog {
   Q_OBJECT

@@ -27,20 +27,11 @@ void TFormDelay::CreateControls() {
   lstDelays_ = NamedControl<QListWidget>("lstDelays", this);
   speDelay_ = CreateDelaySpin(this);
   btTimer_ = new TTimerButton(this);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName("btOK");
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName("btCancel");
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* buttons = CreateOkCancel(this);
   connect(lstDelays_, &QListWidget::currentRowChanged, this, [this] { lstDelaysClick(); });
   connect(speDelay_, &QSpinBox::valueChanged, this, [this](int v) { speDelayChange(v); });
-  connect(btTimer_, &TTimerButton::Measured, speDelay_, &QSpinBox::setValue);
 
-  auto* delayRow = new QHBoxLayout;
-  delayRow->addWidget(new QLabel("Delay, ms:", this));
-  delayRow->addWidget(speDelay_);
-  delayRow->addWidget(btTimer_);
-  delayRow->addStretch();
+  auto* delayRow = CreateDelayRow(this, speDelay_, btTimer_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lstDelays_);
   layout->addLayout(delayRow);
