@@ -19,3 +19,10 @@ if(VELMORA_BUILD_FUZZ)
     -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   target_link_options(velmora_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Linking a hundred test programs against Qt dominates a rebuild; mold does
+# it several times faster than the default linker when it is installed.
+find_program(VELMORA_MOLD mold)
+if(VELMORA_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()

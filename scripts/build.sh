@@ -4,5 +4,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 folder=$1
 shift
-cmake -S "$root" -B "$root/$folder" -G Ninja "$@" >/dev/null
+launcher=()
+if command -v ccache >/dev/null; then
+  # Paths below the work area's parent are hashed relative to it, so that
+  # several checkouts side by side share one cache.
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$root" -B "$root/$folder" -G Ninja "${launcher[@]}" "$@" >/dev/null
 cmake --build "$root/$folder"

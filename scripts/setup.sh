@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config mold
   qt6-base-dev qt6-base-private-dev libgl-dev
   libjpeg62-turbo-dev libtiff-dev libexiv2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
