@@ -17,6 +17,7 @@
 #include "batch/BatchHost.h"
 #include "batch/BatchJob.h"
 #include "batch/BatchReport.h"
+#include "batch/BatchScheduling.h"
 
 namespace velmora {
 namespace {
@@ -143,7 +144,8 @@ class TBatchScheduler {
       report_.Progress(Fraction());
     }
     if (next_ < tasks_.size()) {
-      report_.NotStarted(tasks_.size() - next_);
+      report_.NotStarted(std::vector<TFileTask>(tasks_.begin() + static_cast<std::ptrdiff_t>(next_),
+                                                tasks_.end()));
       return false;
     }
     return allSucceeded_;
@@ -153,6 +155,11 @@ class TBatchScheduler {
   bool StartMore() const { return next_ < tasks_.size() && !Interrupted(); }
 
   void Start(std::size_t task) {
+    if (options_.Scheduling.SkipExisting && OutputExists(tasks_[task].Output)) {
+      TFileOutcome skipped;
+      skipped.Succeeded = skipped.Skipped = true;
+      return Finish(task, skipped);
+    }
     int fds[2];
     if (::pipe(fds) != 0) return Refuse(task, "cannot create a pipe");
     std::cout.flush();
@@ -199,7 +206,8 @@ class TBatchScheduler {
       TChild& child = children_[entry.fd];
       if (ReadChild(entry.fd, child)) continue;
       ::close(entry.fd);
-      const TFileOutcome outcome = Collect(child);
+      TFileOutcome outcome = Collect(child);
+      outcome.Interrupted = !outcome.Succeeded && Interrupted();
       const std::size_t task = child.Task;
       children_.erase(entry.fd);
       Finish(task, outcome);
@@ -241,7 +249,11 @@ bool PlanBatch(const TBatchOptions& options, std::vector<TFileTask>& tasks, std:
   std::set<std::filesystem::path> outputs;
   for (const std::filesystem::path& input : options.Inputs) {
     const TFileTask task{input, OutputPathFor(options, input)};
-    if (!outputs.insert(ComparableName(task.Output)).second) {
+    // With -d every output lies in the one folder: names tell them apart
+    // (and a list of a million files is planned in a moment).
+    const std::filesystem::path compared =
+        options.OutputFolder ? task.Output.filename() : ComparableName(task.Output);
+    if (!outputs.insert(compared).second) {
       error = "two inputs would write the same output file " + task.Output.string();
       return false;
     }
@@ -251,13 +263,14 @@ bool PlanBatch(const TBatchOptions& options, std::vector<TFileTask>& tasks, std:
 }
 
 bool RunBatch(const TBatchOptions& options, const TProgramConfiguration& config,
-              const std::vector<TFileTask>& tasks, int jobs, std::ostream& log, bool terminal) {
-  TBatchReport report(log, options, tasks.size(), terminal);
+              const std::vector<TFileTask>& tasks, int jobs, std::ostream& log, bool terminal,
+              TReportFile* reportFile) {
+  TBatchReport report(log, options, tasks.size(), terminal, reportFile);
   InstallInterruptHandlers();
   TBatchScheduler scheduler(options, config, tasks, report);
   const bool ok = scheduler.Run(std::max(1, jobs));
   report.Finish();
-  return ok;
+  return ok && !report.ReportFailed();
 }
 
 }  // namespace velmora
