@@ -448,15 +448,69 @@ class PrintFormTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));  // painting huge rectangles is safe
   }
 
-  void printerSetupRereadsTheMetrics() {
-    int setups = 0;
-    PrintFolder folder;
-    TProgramConfiguration config;
-    SetDefaultConfiguration(config);
-    TPrintForm form(nullptr, config, TestPrinter(&setups));
-    Control<QPushButton>(form, "btPrinterSetup")->click();
-    QCOMPARE(setups, 1);
-    QCOMPARE(Control<QLabel>(form, "lbCurrentPrinter")->text(), QString("Test printer"));
+  // "Printer setup" shows the dialog's copies and sets them. On the paper
+  // chosen there (Letter landscape at 600 dpi) the page, its label, the
+  // preview and the limits follow it; the fitted image is fitted again, the
+  // centred one centred again, and one that would now reach below the
+  // printable area moves up into it.
+  void printerSetupFollowsThePaper() {
+    Setup s;
+    ScriptedPrinter printer;
+    printer.next = LetterLandscapeMetrics();
+    printer.chosenCopies = 4;
+    s.form = std::make_unique<TPrintForm>(nullptr, s.config, printer.Source());
+    s.form->SetPrintImages(&s.list);
+    s.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.form.get()));
+    s.Box("cb_KeepAspectRatio")->setChecked(true);
+    s.Box("cb_FitToPage")->setChecked(true);
+    s.list[1]->Top = 3000;  // tall.jpg, 599 x 1199, low on the A4 page
+    s.list[2]->CenterHorizontally = s.list[2]->CenterVertically = true;
+    Control<QLineEdit>(*s.form, "edtCopies")->setText("3");
+    Control<QPushButton>(*s.form, "btPrinterSetup")->click();
+    QCOMPARE(printer.copiesShown, 3);
+    QCOMPARE(Control<QLineEdit>(*s.form, "edtCopies")->text(), QString("4"));
+    QCOMPARE(Control<QLabel>(*s.form, "lb_PageSize")->text(), QString("279 x 216 mm"));
+    QCOMPARE(Control<QLabel>(*s.form, "lb_PrinterResolution")->text(), QString("600 x 600 dpi"));
+    QCOMPARE(Control<QWidget>(*s.form, "pbx_PaperPage")->size(), QSize(279, 216));
+    QCOMPARE(Control<QWidget>(*s.form, "pbx_PrintedPage")->size(), QSize(274, 211));
+    QCOMPARE(double(s.form->Limits().Width.Max), 274.0);
+    QCOMPARE(s.Active().Width, 6472);
+    QCOMPARE(s.Active().Height, 3236);
+    QCOMPARE(Control<QLineEdit>(*s.form, "edtWidth")->text(), QString("274.00"));
+    QCOMPARE(s.list[1]->Left, 140);
+    QCOMPARE(s.list[1]->Top, 60 + 4984 - 2398);
+    QCOMPARE(s.list[2]->Left, (6600 - 200) / 2);
+    QCOMPARE(s.list[2]->Top, (5100 - 200) / 2);
+    // Cancelled, nothing changes.
+    printer.accept = false;
+    printer.next = TestMetrics();
+    Control<QPushButton>(*s.form, "btPrinterSetup")->click();
+    QCOMPARE(printer.setups, 2);
+    QCOMPARE(s.Active().Width, 6472);
+    QCOMPARE(Control<QLineEdit>(*s.form, "edtCopies")->text(), QString("4"));
+  }
+
+  // What reaches beyond the printable area shows over the hatched margin:
+  // the user sees what will not be printed.
+  void previewShowsWhatReachesBeyondThePrintableArea() {
+    Setup s(1);
+    s.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.form.get()));
+    auto* paper = Control<QWidget>(*s.form, "pbx_PaperPage");
+    auto redInRightMargin = [&] {
+      const QImage sheet = paper->grab().toImage();
+      int red = 0;
+      for (int y = 20; y < 40; ++y)
+        for (int x = 205; x < 210; ++x) {
+          const QColor c = sheet.pixelColor(x, y);
+          red += c.red() > 200 && c.green() < 180 && c.blue() < 180;
+        }
+      return red;
+    };
+    QCOMPARE(redInRightMargin(), 0);
+    s.form->SetLeft(200);  // 600 printer pixels wide from 200 mm: beyond the right edge
+    QVERIFY(redInRightMargin() > 20);
   }
 };
 
