@@ -7,13 +7,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
 
 #include "PrintTestSupport.h"
 #include "ScriptedUserChannel.h"
 #include "platform/UserChannel.h"
+#include "printing/PaperSizes.h"
 #include "printing/PrintFont.h"
+#include "printing/PrinterSetup.h"
 #include "widgets/UpDownArrows.h"
 
 using namespace velmora;
@@ -489,6 +492,41 @@ class PrintFormTest : public QObject {
     QCOMPARE(printer.setups, 2);
     QCOMPARE(s.Active().Width, 6472);
     QCOMPARE(Control<QLineEdit>(*s.form, "edtCopies")->text(), QString("4"));
+  }
+
+  // "Printer setup" shows the current choice; another printer offers its
+  // own paper with its own default chosen; the choice comes back whole.
+  void printerSetupOffersEachPrinterItsPaper() {
+    const QPageSize a4(QPageSize::A4), letter(QPageSize::Letter), a5(QPageSize::A5);
+    const QPageSize photo = PhotoPaperSizes().first();
+    TPrinterSetupDlg dialog(nullptr,
+                            {{"Office", {a4, letter}, a4},
+                             {"Photo", {letter, a5, photo}, letter},
+                             {QString(), PdfPaperSizes(), a4}},
+                            {"Office", letter, QPageLayout::Landscape, 3});
+    auto* printer = Control<QComboBox>(dialog, "cbx_Printer");
+    auto* paper = Control<QComboBox>(dialog, "cbx_PaperSize");
+    QCOMPARE(dialog.windowTitle(), QString("Printer setup"));
+    QCOMPARE(printer->currentText(), QString("Office"));
+    QCOMPARE(printer->itemText(2), QString("Print to File (PDF)"));
+    QCOMPARE(paper->currentIndex(), 1);
+    QCOMPARE(paper->currentText(), PaperLabel(letter));
+    QVERIFY(Control<QRadioButton>(dialog, "rb_Landscape")->isChecked());
+    QCOMPARE(Control<QSpinBox>(dialog, "edt_Copies")->value(), 3);
+    printer->setCurrentIndex(1);
+    QCOMPARE(paper->count(), 3);
+    QCOMPARE(paper->currentIndex(), 0);
+    paper->setCurrentIndex(2);
+    Control<QRadioButton>(dialog, "rb_Portrait")->click();
+    Control<QSpinBox>(dialog, "edt_Copies")->setValue(5);
+    const TPrinterChoice choice = dialog.Choice();
+    QCOMPARE(choice.Printer, QString("Photo"));
+    QVERIFY(choice.Paper.isEquivalentTo(photo));
+    QCOMPARE(choice.Orientation, QPageLayout::Portrait);
+    QCOMPARE(choice.Copies, 5);
+    printer->setCurrentIndex(2);
+    QVERIFY(dialog.Choice().Printer.isEmpty());
+    QVERIFY(dialog.Choice().Paper.isEquivalentTo(a4));
   }
 
   // What reaches beyond the printable area shows over the hatched margin:
