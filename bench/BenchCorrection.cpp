@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "BenchPictures.h"
+#include "engine/RowBands.h"
 #include "engine/Correction.h"
 
 namespace velmora::bench {
@@ -39,7 +40,24 @@ TCorrectionParams CurveAndGamma() {
   return params;
 }
 
+// What automatic correction without gamma runs: one stretch per channel.
+void BM_CorrectImageCurve24MP(benchmark::State& state) {
+  SetKernelThreads(static_cast<int>(state.range(0)));
+  TDibImage source = MakePhotoPicture(kWidth, kHeight);
+  TDibImage dest = MakePhotoPicture(kWidth, kHeight);
+  TCorrectionParams params = CurveAndGamma();
+  params.GammaOn = false;
+  for (auto _ : state)
+    if (!CorrectImage(source, dest, params, [](float) { return true; }))
+      state.SkipWithError("cancelled");
+  SetMegapixelRate(state);
+  FreeDibImage(source);
+  FreeDibImage(dest);
+}
+BENCHMARK(BM_CorrectImageCurve24MP)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(2)->MeasureProcessCPUTime();
+
 void BM_CorrectImageCurveGamma24MP(benchmark::State& state) {
+  SetKernelThreads(static_cast<int>(state.range(0)));
   TDibImage source = MakePhotoPicture(kWidth, kHeight);
   TDibImage dest = MakePhotoPicture(kWidth, kHeight);
   const TCorrectionParams params = CurveAndGamma();
@@ -50,9 +68,10 @@ void BM_CorrectImageCurveGamma24MP(benchmark::State& state) {
   FreeDibImage(source);
   FreeDibImage(dest);
 }
-BENCHMARK(BM_CorrectImageCurveGamma24MP)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorrectImageCurveGamma24MP)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(2)->MeasureProcessCPUTime();
 
 void BM_CorrectImageFullChainMasked24MP(benchmark::State& state) {
+  SetKernelThreads(static_cast<int>(state.range(0)));
   TDibImage source = MakePhotoPicture(kWidth, kHeight);
   TDibImage dest = MakePhotoPicture(kWidth, kHeight);
   TCorrectionParams params = CurveAndGamma();
@@ -72,7 +91,7 @@ void BM_CorrectImageFullChainMasked24MP(benchmark::State& state) {
   FreeDibImage(source);
   FreeDibImage(dest);
 }
-BENCHMARK(BM_CorrectImageFullChainMasked24MP)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorrectImageFullChainMasked24MP)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(2)->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace velmora::bench
