@@ -40,40 +40,32 @@ TCorrectionParams CurveAndGamma() {
   return params;
 }
 
-// What automatic correction without gamma runs: one stretch per channel.
-void BM_CorrectImageCurve24MP(benchmark::State& state) {
+// Corrects the photograph with `params` on the number of threads given as
+// the benchmark's argument.
+void RunCorrection(benchmark::State& state, const TCorrectionParams& params) {
   SetKernelThreads(static_cast<int>(state.range(0)));
   TDibImage source = MakePhotoPicture(kWidth, kHeight);
   TDibImage dest = MakePhotoPicture(kWidth, kHeight);
-  TCorrectionParams params = CurveAndGamma();
-  params.GammaOn = false;
   for (auto _ : state)
     if (!CorrectImage(source, dest, params, [](float) { return true; }))
       state.SkipWithError("cancelled");
   SetMegapixelRate(state);
   FreeDibImage(source);
   FreeDibImage(dest);
+}
+
+// What automatic correction without gamma runs: one stretch per channel.
+void BM_CorrectImageCurve24MP(benchmark::State& state) {
+  TCorrectionParams params = CurveAndGamma();
+  params.GammaOn = false;
+  RunCorrection(state, params);
 }
 BENCHMARK(BM_CorrectImageCurve24MP)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(2)->MeasureProcessCPUTime();
 
-void BM_CorrectImageCurveGamma24MP(benchmark::State& state) {
-  SetKernelThreads(static_cast<int>(state.range(0)));
-  TDibImage source = MakePhotoPicture(kWidth, kHeight);
-  TDibImage dest = MakePhotoPicture(kWidth, kHeight);
-  const TCorrectionParams params = CurveAndGamma();
-  for (auto _ : state)
-    if (!CorrectImage(source, dest, params, [](float) { return true; }))
-      state.SkipWithError("cancelled");
-  SetMegapixelRate(state);
-  FreeDibImage(source);
-  FreeDibImage(dest);
-}
+void BM_CorrectImageCurveGamma24MP(benchmark::State& state) { RunCorrection(state, CurveAndGamma()); }
 BENCHMARK(BM_CorrectImageCurveGamma24MP)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(2)->MeasureProcessCPUTime();
 
 void BM_CorrectImageFullChainMasked24MP(benchmark::State& state) {
-  SetKernelThreads(static_cast<int>(state.range(0)));
-  TDibImage source = MakePhotoPicture(kWidth, kHeight);
-  TDibImage dest = MakePhotoPicture(kWidth, kHeight);
   TCorrectionParams params = CurveAndGamma();
   params.Luts.push_back(params.Luts.front());
   params.BackgroundOn = true;
@@ -83,13 +75,8 @@ void BM_CorrectImageFullChainMasked24MP(benchmark::State& state) {
   AllocBitMatrix(params.Mask);
   const TRect half{0, 0, kWidth / 2 + 3, kHeight};
   SetMaskRect(params.Mask, &half, true);
-  for (auto _ : state)
-    if (!CorrectImage(source, dest, params, [](float) { return true; }))
-      state.SkipWithError("cancelled");
-  SetMegapixelRate(state);
+  RunCorrection(state, params);
   FreeBitMatrix(params.Mask);
-  FreeDibImage(source);
-  FreeDibImage(dest);
 }
 BENCHMARK(BM_CorrectImageFullChainMasked24MP)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(2)->MeasureProcessCPUTime();
 

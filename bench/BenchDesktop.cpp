@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchPictures.h"
+#include "BenchQtApp.h"
 #include "BenchRawCodecs.h"
 #include "app/MainWindow.h"
 #include "app/ProgramFolderFixture.h"
@@ -32,15 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRounds = 5;
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_desktop";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
 
 // Counts the paint events of one widget.
 class PaintWatch : public QObject {
@@ -64,7 +56,7 @@ class PaintWatch : public QObject {
 
 struct Desktop {
   Desktop() {
-    App();
+    BenchApp();
     folder = std::make_unique<testing::ProgramFolderFixture>();
     window = std::make_unique<TfrmMDIParent>();
     window->resize(1280, 1000);

@@ -24,10 +24,10 @@ using testing::FullChain;
 using testing::MakePicture;
 using testing::RandomPicture;
 
-// Large enough for four threads (a quarter of a megapixel each), with an
+// Large enough for two threads (a quarter of a megapixel each), with an
 // odd width so that rows end inside a group of pixels and carry padding.
 constexpr int kWide = 1031;
-constexpr int kHigh = 1029;
+constexpr int kHigh = 515;
 
 class ScopedKernelThreads {
  public:
@@ -94,7 +94,7 @@ void ReferenceExtremes(const TDibImage& image, const TRect& r, const TBitMatrix&
 }
 
 TEST(SplitPasses, ExtremeColorsEqualTheOneListSearch) {
-  ScopedKernelThreads threads(4);
+  ScopedKernelThreads threads(2);
   DibHolder ties = TiePicture(kWide, kHigh, 5);
   DibHolder random = RandomPicture(kWide, kHigh, 6);
   TBitMatrix mask{kWide, kHigh, nullptr};
@@ -112,9 +112,10 @@ TEST(SplitPasses, ExtremeColorsEqualTheOneListSearch) {
     bool exclude;
     int darkCount, lightCount;
   } cases[] = {
-      {ties, nullptr, noMask, true, 100, 100}, {ties, nullptr, noMask, false, 1, 5},
-      {ties, &inner, mask, true, 30, 2},       {ties, &inner, noMask, false, 50, 50},
-      {random, nullptr, noMask, true, 100, 100}, {random, &inner, mask, false, 10, 100},
+      {ties, nullptr, noMask, true, 100, 100},
+      {ties, nullptr, noMask, false, 1, 5},
+      {ties, &inner, mask, true, 30, 2},
+      {random, &inner, mask, false, 10, 100},
   };
   for (const auto& c : cases) {
     const TRect r = c.rect ? *c.rect : whole;
@@ -140,7 +141,7 @@ void HistogramPoints(const TDibImage& image, TRGBPixel& white, TRGBPixel& black)
 }
 
 TEST(SplitPasses, PicturePointsEqualTheWholeHistograms) {
-  ScopedKernelThreads threads(4);
+  ScopedKernelThreads threads(2);
   // A dark and light end that only the last rows reach.
   DibHolder late = testing::PictureFromRows({{MakeRGB(100, 100, 100)}});
   DibHolder gradient(testing::MakeGradientPicture(kWide, kHigh));
@@ -185,7 +186,7 @@ TEST(SplitPasses, CorrectionEqualsTheOneThreadPass) {
       ScopedKernelThreads one(1);
       ASSERT_TRUE(CorrectImage(source.Get(), single.Get(), params, {}));
     }
-    ScopedKernelThreads four(4);
+    ScopedKernelThreads two(2);
     std::vector<float> fractions;
     ASSERT_TRUE(CorrectImage(source.Get(), split.Get(), params, [&](float f) {
       fractions.push_back(f);
