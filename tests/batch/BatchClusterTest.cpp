@@ -50,38 +50,9 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-std::vector<std::string> Lines(const fs::path& file) {
-  std::vector<std::string> lines;
-  std::istringstream in(ReadText(file));
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::string Field(const std::string& line, const std::string& name) {
-  const std::string key = "\"" + name + "\":\"";
-  const auto start = line.find(key);
-  if (start == std::string::npos) return {};
-  return line.substr(start + key.size(), line.find('"', start + key.size()) - start - key.size());
-}
-
-// Status by input file name, from a report.
-std::map<std::string, std::string> Statuses(const fs::path& report) {
-  std::map<std::string, std::string> statuses;
-  for (const std::string& line : Lines(report))
-    statuses[fs::path(Field(line, "input")).filename().string()] = Field(line, "status");
-  return statuses;
-}
-
-std::set<std::string> FilesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 void ExpectSameFiles(const fs::path& folder, const fs::path& reference) {
-  ASSERT_EQ(FilesIn(folder), FilesIn(reference));
-  for (const std::string& name : FilesIn(reference))
+  ASSERT_EQ(FileNamesIn(folder), FileNamesIn(reference));
+  for (const std::string& name : FileNamesIn(reference))
     EXPECT_EQ(ReadAllBytes(folder / name), ReadAllBytes(reference / name)) << name;
 }
 
@@ -111,20 +82,16 @@ std::vector<fs::path> MakePhotographs(const fs::path& folder, std::size_t count)
   return photos;
 }
 
-// Results carry a modification time in their metadata: fixed, so that runs
-// in different processes agree byte for byte.
-void FixTheClock() { ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1); }
-
 // One single-node cluster at a time on this machine: held under a lock for
 // the test's whole life, stopped at its end.
 class SlurmCluster {
  public:
   SlurmCluster() {
-    lock_ = ::open("/tmp/velmora-slurm-test.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    lock_ = ::open("/tmp/velmora-slurm-test.lock", O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
     if (lock_ >= 0) ::flock(lock_, LOCK_EX);
     std::string output;
     const std::string command =
-        "bash " + ShellQuoted(VELMORA_SLURM_CLUSTER) + " up " + ShellQuoted(kFolder) + " 2>&1";
+        Runner() + ShellQuoted(VELMORA_SLURM_CLUSTER) + " up " + ShellQuoted(kFolder) + " 2>&1";
     up_ = Shell(command, &output) == 0;
     output = Trimmed(output);
     const auto at = output.rfind("SLURM_CONF=");
@@ -135,7 +102,7 @@ class SlurmCluster {
     up_ = up_ && at != std::string::npos;
   }
   ~SlurmCluster() {
-    Shell("bash " + ShellQuoted(VELMORA_SLURM_CLUSTER) + " down " + ShellQuoted(kFolder));
+    Shell(Runner() + ShellQuoted(VELMORA_SLURM_CLUSTER) + " down " + ShellQuoted(kFolder));
     if (lock_ >= 0) ::close(lock_);
   }
   bool Up() const { return up_; }
@@ -143,6 +110,8 @@ class SlurmCluster {
 
  private:
   static constexpr const char* kFolder = "/tmp/velmora-slurm-test";
+  // The daemons start as root: through sudo when it asks no password.
+  static std::string Runner() { return ::geteuid() == 0 ? "bash " : "sudo -n bash "; }
   int lock_ = -1;
   bool up_ = false;
   std::string problem_;
@@ -190,7 +159,6 @@ const std::map<int, std::string> kAllCompleted = {
     {0, "COMPLETED 0:0"}, {1, "COMPLETED 0:0"}, {2, "COMPLETED 0:0"}, {3, "COMPLETED 0:0"}};
 
 TEST(BatchCluster, SlurmArrayEqualsOneProcessResumesAfterAKilledTaskAndThenSkipsAll) {
-  if (::geteuid() != 0) SKIP_OR_FAIL_UNDER_CI("starting munged and Slurm needs root");
   SlurmCluster cluster;
   if (!cluster.Up()) SKIP_OR_FAIL_UNDER_CI(cluster.Problem());
   FixTheClock();
@@ -222,7 +190,7 @@ TEST(BatchCluster, SlurmArrayEqualsOneProcessResumesAfterAKilledTaskAndThenSkips
   ::close(fifo);
   EXPECT_EQ(cancelled.at(0), "COMPLETED 0:0");
   EXPECT_EQ(cancelled.at(2).rfind("CANCELLED", 0), 0u) << cancelled.at(2);
-  const std::set<std::string> done = FilesIn(dir / "out");
+  const std::set<std::string> done = FileNamesIn(dir / "out");
   EXPECT_GE(done.size(), 30u);
   EXPECT_LT(done.size(), 40u);
   fs::remove(stuck);
@@ -231,20 +199,20 @@ TEST(BatchCluster, SlurmArrayEqualsOneProcessResumesAfterAKilledTaskAndThenSkips
   const std::string second = SubmitArray(dir.Path(), "report-2.jsonl");
   EXPECT_EQ(WaitForJob(second), kAllCompleted) << ReadText(dir / "log.txt");
   ExpectSameFiles(dir / "out", dir / "reference");
-  const std::map<std::string, std::string> resumed = Statuses(dir / "report-2.jsonl");
+  const std::map<std::string, std::string> resumed = ReportStatuses(dir / "report-2.jsonl");
   EXPECT_EQ(resumed.size(), 40u);
   for (const auto& [name, status] : resumed)
     EXPECT_EQ(status, done.count(name) ? "skipped" : "ok") << name;
 
   std::map<std::string, std::pair<ino_t, long>> before;
-  for (const std::string& name : FilesIn(dir / "out")) {
+  for (const std::string& name : FileNamesIn(dir / "out")) {
     struct stat info;
     ::stat((dir / "out" / name).c_str(), &info);
     before[name] = {info.st_ino, info.st_mtim.tv_nsec + 1000000000L * (info.st_mtim.tv_sec % 1000)};
   }
   const std::string third = SubmitArray(dir.Path(), "report-3.jsonl");
   EXPECT_EQ(WaitForJob(third), kAllCompleted);
-  const std::map<std::string, std::string> nothing = Statuses(dir / "report-3.jsonl");
+  const std::map<std::string, std::string> nothing = ReportStatuses(dir / "report-3.jsonl");
   EXPECT_EQ(nothing.size(), 40u);
   for (const auto& [name, status] : nothing) EXPECT_EQ(status, "skipped") << name;
   for (const auto& [name, identity] : before) {
@@ -274,7 +242,7 @@ TEST(BatchCluster, GnuParallelRecipeEqualsOneProcess) {
       " -d out ::: 0 1 2 3 2>parallel.log";
   ASSERT_EQ(Shell(command), 0) << ReadText(dir / "parallel.log");
   ExpectSameFiles(dir / "out", dir / "reference");
-  const std::map<std::string, std::string> statuses = Statuses(dir / "report.jsonl");
+  const std::map<std::string, std::string> statuses = ReportStatuses(dir / "report.jsonl");
   EXPECT_EQ(statuses.size(), 12u);
   for (const auto& [name, status] : statuses) EXPECT_EQ(status, "ok") << name;
 }

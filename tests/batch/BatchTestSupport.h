@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +87,34 @@ inline std::string ReadText(const std::filesystem::path& file) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Results carry a modification time in their metadata: a fixed one makes
+// runs in different processes agree byte for byte.
+inline void FixTheClock() { ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1); }
+
+// The lines of a --report file, a field of one (values without escapes),
+// and the status of each input by its file name.
+inline std::vector<std::string> ReportLines(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadText(file));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+inline std::string ReportField(const std::string& line, const std::string& name) {
+  const std::string key = "\"" + name + "\":\"";
+  const auto start = line.find(key);
+  if (start == std::string::npos) return {};
+  return line.substr(start + key.size(), line.find('"', start + key.size()) - start - key.size());
+}
+
+inline std::map<std::string, std::string> ReportStatuses(const std::filesystem::path& file) {
+  std::map<std::string, std::string> statuses;
+  for (const std::string& line : ReportLines(file))
+    statuses[std::filesystem::path(ReportField(line, "input")).filename().string()] =
+        ReportField(line, "status");
+  return statuses;
 }
 
 inline void WriteFixture(const std::filesystem::path& path, const DibHolder& picture) {

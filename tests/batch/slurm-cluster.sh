@@ -47,7 +47,7 @@ up() {
   for tool in munged munge unmunge slurmctld slurmd sinfo sbatch; do
     command -v "$tool" >/dev/null || { say "$tool is not installed (scripts/setup.sh installs slurm-wlm and munge)"; return 1; }
   done
-  [[ $(id -u) -eq 0 ]] || { say "needs root to start munged and slurmd"; return 1; }
+  [[ $(id -u) -eq 0 ]] || { say "needs root (or sudo without a password) to start munged and slurmd"; return 1; }
   down  # what an earlier run left
   rm -rf "$base"
   mkdir -p "$base/ctld" "$base/d" || return 1

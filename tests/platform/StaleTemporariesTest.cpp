@@ -17,16 +17,10 @@
 namespace velmora {
 namespace {
 
+using testing::FileNamesIn;
 using testing::KilledWriter;
 using testing::TempDir;
 using testing::WriteAllBytes;
-
-std::set<std::string> FilesIn(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  return names;
-}
 
 std::string ThisHost() {
   return OwnerTagOfThisProcess().substr(OwnerTagOfThisProcess().find('@') + 1);
@@ -95,7 +89,7 @@ TEST(StaleTemporaries, KilledWritersDebrisGoesWhenTheTargetIsWrittenNext) {
   // The writers' counters go on from the test's: find their files by owner.
   const auto fileOf = [&dir](const KilledWriter& writer) {
     const std::string mark = ".tmp-" + std::to_string(writer.Pid()) + "@" + ThisHost() + "-";
-    for (const std::string& name : FilesIn(dir.Path()))
+    for (const std::string& name : FileNamesIn(dir.Path()))
       if (name.find(mark) != std::string::npos) return name;
     return std::string();
   };
@@ -106,7 +100,7 @@ TEST(StaleTemporaries, KilledWritersDebrisGoesWhenTheTargetIsWrittenNext) {
   // nothing here.
   const std::string foreign = "photo.jpg.tmp-" + std::to_string(FreePid()) + "@elsewhere-0";
   WriteAllBytes(dir / foreign, {1});
-  ASSERT_EQ(FilesIn(dir.Path()).size(), 5u);
+  ASSERT_EQ(FileNamesIn(dir.Path()).size(), 5u);
 
   zombie.Kill(false);
   reaped.Kill(true);
@@ -116,7 +110,7 @@ TEST(StaleTemporaries, KilledWritersDebrisGoesWhenTheTargetIsWrittenNext) {
     writer.Stream() << "complete";
     ASSERT_TRUE(writer.Commit());
   }
-  const std::set<std::string> left = FilesIn(dir.Path());
+  const std::set<std::string> left = FileNamesIn(dir.Path());
   EXPECT_EQ(left, (std::set<std::string>{"photo.jpg", liveName, foreign, otherName}))
       << "the live writer's and the other host's files stay, and so does another target's";
 }
@@ -138,7 +132,7 @@ TEST(StaleTemporaries, AProcessIdTakenOverByANewerProcessIsNoOwner) {
                                      return parsed ? std::optional(parsed->Owner) : std::nullopt;
                                    }),
             1u);
-  EXPECT_TRUE(FilesIn(dir.Path()).empty());
+  EXPECT_TRUE(FileNamesIn(dir.Path()).empty());
 }
 
 TEST(StaleTemporaries, AClearedFolderIsNotReadAgainForEachFile) {
@@ -152,7 +146,7 @@ TEST(StaleTemporaries, AClearedFolderIsNotReadAgainForEachFile) {
     writer.Stream() << "complete";
     ASSERT_TRUE(writer.Commit());
   }
-  EXPECT_TRUE(FilesIn(dir.Path()).count(stale));
+  EXPECT_TRUE(FileNamesIn(dir.Path()).count(stale));
 }
 
 }  // namespace
