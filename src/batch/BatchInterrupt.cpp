@@ -6,9 +6,11 @@ namespace velmora {
 namespace {
 
 volatile sig_atomic_t interruptSignal = 0;
+volatile sig_atomic_t interruptCount = 0;
 
 void OnInterrupt(int signal) {
   if (interruptSignal == 0) interruptSignal = signal;
+  if (interruptCount < 2) ++interruptCount;
 }
 
 bool IsIgnored(int signal) {
@@ -30,5 +32,7 @@ void InstallInterruptHandlers() {
 bool Interrupted() { return interruptSignal != 0; }
 
 int InterruptSignal() { return interruptSignal; }
+
+int InterruptCount() { return interruptCount; }
 
 }  // namespace velmora

@@ -12,5 +12,7 @@ void InstallInterruptHandlers();
 bool Interrupted();
 // The signal that interrupted the run, or 0.
 int InterruptSignal();
+// How many interrupting signals came: a second one means "stop at once".
+int InterruptCount();
 
 }  // namespace velmora

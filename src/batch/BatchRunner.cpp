@@ -25,6 +25,7 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 constexpr const char* kMsgInterrupted = "interrupted";
+constexpr std::chrono::seconds kStopGrace{10};
 
 // Progress of a child, sent to the parent as "P <permille>" lines. Most
 // files pass through three stages (reading, the operation, writing), so
@@ -190,10 +191,20 @@ class TBatchScheduler {
   }
 
   // A signal sent to this process alone reaches the files being run too.
+  // A file that does not stop (its read waits for ever on a stalled file
+  // system or a pipe) is killed when the interruption comes again, or
+  // after a grace period.
   void ForwardInterrupt() {
-    if (!Interrupted() || forwarded_) return;
-    forwarded_ = true;
-    for (const auto& [fd, child] : children_) ::kill(child.Pid, SIGTERM);
+    if (!Interrupted()) return;
+    if (!forwarded_) {
+      forwarded_ = true;
+      forwardedAt_ = TClock::now();
+      for (const auto& [fd, child] : children_) ::kill(child.Pid, SIGTERM);
+    }
+    if (!killed_ && (InterruptCount() > 1 || TClock::now() - forwardedAt_ > kStopGrace)) {
+      killed_ = true;
+      for (const auto& [fd, child] : children_) ::kill(child.Pid, SIGKILL);
+    }
   }
 
   void Wait() {
@@ -235,6 +246,8 @@ class TBatchScheduler {
   std::size_t finished_ = 0;
   bool allSucceeded_ = true;
   bool forwarded_ = false;
+  TClock::time_point forwardedAt_;
+  bool killed_ = false;
 };
 
 std::filesystem::path ComparableName(const std::filesystem::path& path) {

@@ -145,7 +145,8 @@ live bar while standard error is a terminal.
 Exit status: 0 when every file succeeded (or was skipped), 1 when some failed
 (each named with the program's message), 2 for a usage error (nothing was
 run), 128 + the signal's number when interrupted (130 Ctrl+C, 143 SIGTERM,
-129 SIGHUP): the files not finished are left for a rerun.
+129 SIGHUP): the files not finished are left for a rerun. The running files
+stop where they can; a second interruption stops them at once.
 )");
 }
 

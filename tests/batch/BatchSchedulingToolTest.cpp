@@ -23,33 +23,6 @@ using namespace std::chrono_literals;
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 
-// The value of a field of a report line (values without escapes).
-std::string Field(const std::string& line, const std::string& name) {
-  const std::string key = "\"" + name + "\":\"";
-  const auto start = line.find(key);
-  if (start == std::string::npos) return {};
-  const auto end = line.find('"', start + key.size());
-  return line.substr(start + key.size(), end - start - key.size());
-}
-
-std::vector<std::string> Lines(const fs::path& file) {
-  std::vector<std::string> lines;
-  std::istringstream in(ReadText(file));
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::set<std::string> FilesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
-// Results carry a modification time in their metadata: a fixed one makes
-// two runs byte for byte the same.
-void FixTheClock() { ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1); }
-
 TEST(BatchScheduling, OddNamesComeThroughBothKindsOfList) {
   TempDir dir;
   const std::vector<std::string> names = {"photo one.jpg", "line\nbreak.bmp", "Ärger ß.tif",
@@ -64,13 +37,13 @@ TEST(BatchScheduling, OddNamesComeThroughBothKindsOfList) {
                                     "--report", (dir / "nul.jsonl").string()},
                                    dir / "log.txt", dir / "nul.list");
   ASSERT_EQ(nul.ExitCode, 0) << nul.Log;
-  EXPECT_EQ(FilesIn(dir / "nul"), std::set<std::string>(names.begin(), names.end()));
+  EXPECT_EQ(FileNamesIn(dir / "nul"), std::set<std::string>(names.begin(), names.end()));
   for (const std::string& name : names)
     EXPECT_FALSE(ReadResult(dir / "nul" / name).Empty()) << name;
   const std::string report = ReadText(dir / "nul.jsonl");
   EXPECT_NE(report.find("line\\nbreak.bmp\",\"output\""), std::string::npos) << report;
   EXPECT_NE(report.find("Ärger ß.tif"), std::string::npos) << report;
-  EXPECT_EQ(Lines(dir / "nul.jsonl").size(), names.size());
+  EXPECT_EQ(ReportLines(dir / "nul.jsonl").size(), names.size());
 
   // A list written on Windows, beside a name on the command line; the name
   // with a line end cannot be in a line list.
@@ -80,7 +53,7 @@ TEST(BatchScheduling, OddNamesComeThroughBothKindsOfList) {
                                       (dir / "crlf.list").string(), "-d", (dir / "lines").string()},
                                      dir / "log.txt");
   ASSERT_EQ(lines.ExitCode, 0) << lines.Log;
-  EXPECT_EQ(FilesIn(dir / "lines"), (std::set<std::string>{names[0], names[2], names[3]}));
+  EXPECT_EQ(FileNamesIn(dir / "lines"), (std::set<std::string>{names[0], names[2], names[3]}));
 }
 
 TEST(BatchScheduling, ARunKilledMidwayIsCompletedByARerunWithNoDebrisLeft) {
@@ -130,7 +103,7 @@ TEST(BatchScheduling, ARunKilledMidwayIsCompletedByARerunWithNoDebrisLeft) {
   std::ofstream(out / ("p17.jpg.tmp-" + std::to_string(gone) + "-4")) << "half";
 
   std::set<std::string> done;
-  for (const std::string& name : FilesIn(out))
+  for (const std::string& name : FileNamesIn(out))
     if (name[0] == 'p' && name.size() == 7) done.insert(name);
   const std::string tag = OwnerTagOfThisProcess();
   const std::string liveFile =
@@ -141,16 +114,14 @@ TEST(BatchScheduling, ARunKilledMidwayIsCompletedByARerunWithNoDebrisLeft) {
       with({"-d", out.string(), "--skip-existing", "--report", (dir / "report.jsonl").string()}),
       dir / "log.txt");
   ASSERT_EQ(rerun.ExitCode, 0) << rerun.Log;
-  std::set<std::string> expected = FilesIn(dir / "ref");
+  std::set<std::string> expected = FileNamesIn(dir / "ref");
   EXPECT_EQ(expected.size(), 12u);
   expected.insert(liveFile);
-  EXPECT_EQ(FilesIn(out), expected) << "stale temporaries removed, the live writer's kept";
-  for (const std::string& name : FilesIn(dir / "ref"))
+  EXPECT_EQ(FileNamesIn(out), expected) << "stale temporaries removed, the live writer's kept";
+  for (const std::string& name : FileNamesIn(dir / "ref"))
     EXPECT_EQ(ReadAllBytes(out / name), ReadAllBytes(dir / "ref" / name)) << name;
 
-  std::map<std::string, std::string> statuses;
-  for (const std::string& line : Lines(dir / "report.jsonl"))
-    statuses[fs::path(Field(line, "input")).filename().string()] = Field(line, "status");
+  const std::map<std::string, std::string> statuses = ReportStatuses(dir / "report.jsonl");
   EXPECT_EQ(statuses.size(), 12u);
   for (const auto& [name, status] : statuses)
     EXPECT_EQ(status, done.count(name) ? "skipped" : "ok") << name;
@@ -158,37 +129,55 @@ TEST(BatchScheduling, ARunKilledMidwayIsCompletedByARerunWithNoDebrisLeft) {
   const ToolRun again =
       RunBatchTool(with({"-d", out.string(), "--skip-existing"}), dir / "log.txt");
   EXPECT_EQ(again.ExitCode, 0) << again.Log;
-  EXPECT_EQ(FilesIn(out), expected);
+  EXPECT_EQ(FileNamesIn(out), expected);
 }
 
 TEST(BatchScheduling, AnInterruptedRunSaysSoInItsStatusAndReport) {
-  TempDir dir;
-  WriteFixture(dir / "a.jpg", CastPicture());
-  WriteFixture(dir / "c.jpg", CastPicture());
-  // A picture that arrives slowly: the run waits for it.
-  ASSERT_EQ(::mkfifo((dir / "b.jpg").c_str(), 0600), 0);
-  const pid_t run = StartBatchTool(
-      {"-j", "1", (dir / "a.jpg").string(), (dir / "b.jpg").string(), (dir / "c.jpg").string(),
-       "-d", (dir / "out").string(), "--report", (dir / "report.jsonl").string()},
-      dir / "log.txt");
-  int fifo = -1;
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (fifo < 0 && std::chrono::steady_clock::now() < deadline) {
-    fifo = ::open((dir / "b.jpg").c_str(), O_WRONLY | O_NONBLOCK);
-    if (fifo < 0) std::this_thread::sleep_for(1ms);
+  // A picture that arrives slowly (a pipe): the run waits for it when the
+  // signal comes (as Ctrl+C or a scheduler's cancel reaches every process
+  // of the job). Then either the picture arrives, or the read goes on
+  // waiting and a second interruption stops it at once.
+  for (const bool arrives : {true, false}) {
+    SCOPED_TRACE(arrives ? "the picture arrives" : "interrupted twice");
+    TempDir dir;
+    WriteFixture(dir / "a.jpg", CastPicture());
+    WriteFixture(dir / "c.jpg", CastPicture());
+    ASSERT_EQ(::mkfifo((dir / "b.jpg").c_str(), 0600), 0);
+    const pid_t run = StartBatchTool(
+        {"-j", "1", (dir / "a.jpg").string(), (dir / "b.jpg").string(), (dir / "c.jpg").string(),
+         "-d", (dir / "out").string(), "--report", (dir / "report.jsonl").string()},
+        dir / "log.txt");
+    int fifo = -1;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (fifo < 0 && std::chrono::steady_clock::now() < deadline) {
+      fifo = ::open((dir / "b.jpg").c_str(), O_WRONLY | O_NONBLOCK);
+      if (fifo < 0) std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_GE(fifo, 0) << "the run never opened b.jpg";
+    ::kill(-run, SIGTERM);
+    if (arrives) {
+      const std::vector<unsigned char> picture = ReadAllBytes(dir / "a.jpg");
+      ::signal(SIGPIPE, SIG_IGN);  // the reader may have given up already
+      [[maybe_unused]] const ssize_t written = ::write(fifo, picture.data(), picture.size());
+      ::signal(SIGPIPE, SIG_DFL);
+      ::close(fifo);  // the end of the picture
+      fifo = -1;
+    } else {
+      ::kill(-run, SIGINT);  // another signal, so that the two do not merge into one
+    }
+    const int status = WaitBatchTool(run);
+    if (fifo >= 0) ::close(fifo);
+    // Signals pending together are taken lowest first: SIGINT may be first.
+    EXPECT_TRUE(status == 128 + SIGTERM || (!arrives && status == 128 + SIGINT))
+        << status << " " << ReadText(dir / "log.txt");
+    const std::vector<std::string> lines = ReportLines(dir / "report.jsonl");
+    ASSERT_EQ(lines.size(), 3u) << ReadText(dir / "report.jsonl");
+    EXPECT_EQ(ReportField(lines[0], "status"), "ok");
+    EXPECT_EQ(ReportField(lines[1], "status"), "interrupted");
+    EXPECT_EQ(ReportField(lines[2], "status"), "interrupted");
+    EXPECT_EQ(ReportField(lines[2], "message"), "not started");
+    EXPECT_EQ(FileNamesIn(dir / "out"), (std::set<std::string>{"a.jpg"}));
   }
-  ASSERT_GE(fifo, 0) << "the run never opened b.jpg";
-  ::kill(-run, SIGTERM);  // as Ctrl+C or a scheduler's cancel reaches every process of the job
-  const int status = WaitBatchTool(run);
-  ::close(fifo);
-  EXPECT_EQ(status, 128 + SIGTERM) << ReadText(dir / "log.txt");
-  const std::vector<std::string> lines = Lines(dir / "report.jsonl");
-  ASSERT_EQ(lines.size(), 3u) << ReadText(dir / "report.jsonl");
-  EXPECT_EQ(Field(lines[0], "status"), "ok");
-  EXPECT_EQ(Field(lines[1], "status"), "interrupted");
-  EXPECT_EQ(Field(lines[2], "status"), "interrupted");
-  EXPECT_EQ(Field(lines[2], "message"), "not started");
-  EXPECT_EQ(FilesIn(dir / "out"), (std::set<std::string>{"a.jpg"}));
 }
 
 TEST(BatchScheduling, FailedFilesAndUsageErrorsKeepTheirExitStatus) {
@@ -201,12 +190,12 @@ TEST(BatchScheduling, FailedFilesAndUsageErrorsKeepTheirExitStatus) {
                    dir / "log.txt");
   EXPECT_EQ(failed.ExitCode, 1) << failed.Log;
   std::map<std::string, std::string> lines;  // in the order the files ended
-  for (const std::string& line : Lines(dir / "report.jsonl"))
-    lines[fs::path(Field(line, "input")).filename().string()] = line;
+  for (const std::string& line : ReportLines(dir / "report.jsonl"))
+    lines[fs::path(ReportField(line, "input")).filename().string()] = line;
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(Field(lines["a.bmp"], "status"), "ok");
-  EXPECT_EQ(Field(lines["b.bmp"], "status"), "failed");
-  EXPECT_FALSE(Field(lines["b.bmp"], "message").empty());
+  EXPECT_EQ(ReportField(lines["a.bmp"], "status"), "ok");
+  EXPECT_EQ(ReportField(lines["b.bmp"], "status"), "failed");
+  EXPECT_FALSE(ReportField(lines["b.bmp"], "message").empty());
 
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--report", (dir / "no" / "r.jsonl").string()},
