@@ -89,6 +89,11 @@ class SlurmCluster {
   SlurmCluster() {
     lock_ = ::open("/tmp/velmora-slurm-test.lock", O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
     if (lock_ >= 0) ::flock(lock_, LOCK_EX);
+    if (::geteuid() != 0 && Shell("sudo -n true 2>/dev/null") != 0) {
+      problem_ = "starting munged and Slurm needs root, or sudo without a password";
+      return;
+    }
+    tried_ = true;
     std::string output;
     const std::string command =
         Runner() + ShellQuoted(VELMORA_SLURM_CLUSTER) + " up " + ShellQuoted(kFolder) + " 2>&1";
@@ -102,7 +107,8 @@ class SlurmCluster {
     up_ = up_ && at != std::string::npos;
   }
   ~SlurmCluster() {
-    Shell(Runner() + ShellQuoted(VELMORA_SLURM_CLUSTER) + " down " + ShellQuoted(kFolder));
+    if (tried_)
+      Shell(Runner() + ShellQuoted(VELMORA_SLURM_CLUSTER) + " down " + ShellQuoted(kFolder));
     if (lock_ >= 0) ::close(lock_);
   }
   bool Up() const { return up_; }
@@ -113,6 +119,7 @@ class SlurmCluster {
   // The daemons start as root: through sudo when it asks no password.
   static std::string Runner() { return ::geteuid() == 0 ? "bash " : "sudo -n bash "; }
   int lock_ = -1;
+  bool tried_ = false;
   bool up_ = false;
   std::string problem_;
 };

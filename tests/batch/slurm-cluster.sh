@@ -34,7 +34,22 @@ stop_pid_file() {
   rm -f "$file"
 }
 
+# Jobs that a failed test left running are cancelled first: slurmd leaves
+# its jobs' processes running when it stops.
+cancel_jobs() {
+  local pid
+  [[ -s $base/slurmctld.pid ]] || return 0
+  pid=$(cat "$base/slurmctld.pid")
+  alive "$pid" || return 0
+  SLURM_CONF=$conf scancel --partition=debug >/dev/null 2>&1 || return 0
+  for _ in $(seq 100); do
+    [[ -z $(SLURM_CONF=$conf squeue -h 2>/dev/null) ]] && break
+    sleep 0.1
+  done
+}
+
 down() {
+  cancel_jobs
   stop_pid_file "$base/slurmd.pid"
   stop_pid_file "$base/slurmctld.pid"
   [[ -e $base/started-munged ]] && stop_pid_file /run/munge/munged.pid
