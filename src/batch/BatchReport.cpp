@@ -45,11 +45,13 @@ void TBatchReport::ClearBar() {
 
 void TBatchReport::FileDone(const TFileTask& task, const TFileOutcome& outcome) {
   ++done_;
-  if (!outcome.Succeeded) ++failed_;
+  if (!outcome.Succeeded) ++(outcome.Interrupted ? interrupted_ : failed_);
   ClearBar();
   const std::string counter =
       "[" + std::to_string(done_) + "/" + std::to_string(total_) + "] ";
-  if (!outcome.Succeeded) {
+  if (!outcome.Succeeded && outcome.Interrupted) {
+    log_ << counter << task.Input.string() << ": interrupted, left for a rerun\n";
+  } else if (!outcome.Succeeded) {
     log_ << counter << task.Input.string() << ": failed: " << Joined(outcome.Reasons) << "\n";
   } else if (outcome.Skipped) {
     if (!options_.Quiet)
@@ -99,7 +101,7 @@ void TBatchReport::Progress(double fraction) {
 
 void TBatchReport::NotStarted(const std::vector<TFileTask>& tasks) {
   ClearBar();
-  failed_ += tasks.size();
+  interrupted_ += tasks.size();
   log_ << "interrupted: " << tasks.size() << " files not started\n";
   TFileOutcome notStarted;
   notStarted.Interrupted = true;
@@ -109,8 +111,9 @@ void TBatchReport::NotStarted(const std::vector<TFileTask>& tasks) {
 
 void TBatchReport::Finish() {
   ClearBar();
-  if (failed_ > 0)
-    log_ << failed_ << " of " << total_ << " files failed\n";
+  if (failed_ > 0) log_ << failed_ << " of " << total_ << " files failed\n";
+  if (interrupted_ > 0)
+    log_ << interrupted_ << " of " << total_ << " files not done: interrupted\n";
   log_.flush();
 }
 

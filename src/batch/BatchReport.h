@@ -38,6 +38,7 @@ class TBatchReport {
   std::size_t total_;
   std::size_t done_ = 0;
   std::size_t failed_ = 0;
+  std::size_t interrupted_ = 0;
   bool bar_;
   bool barShown_ = false;
   int lastPermille_ = -1;

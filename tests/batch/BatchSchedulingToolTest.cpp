@@ -177,6 +177,9 @@ TEST(BatchScheduling, AnInterruptedRunSaysSoInItsStatusAndReport) {
     EXPECT_EQ(ReportField(lines[2], "status"), "interrupted");
     EXPECT_EQ(ReportField(lines[2], "message"), "not started");
     EXPECT_EQ(FileNamesIn(dir / "out"), (std::set<std::string>{"a.jpg"}));
+    const std::string log = ReadText(dir / "log.txt");
+    EXPECT_NE(log.find("2 of 3 files not done: interrupted"), std::string::npos) << log;
+    EXPECT_EQ(log.find("failed"), std::string::npos) << "an interruption is no failure: " << log;
   }
 }
 
