@@ -55,9 +55,8 @@ int main(int argc, char** argv) {
   if (!BuildJobConfiguration(options, config, error)) return UsageError(error);
   std::vector<TFileTask> tasks;
   if (!PlanBatch(options, tasks, error)) return UsageError(error);
+  options.Inputs = {};  // planned: a long list is held once, in the tasks
   const TBatchScheduling& scheduling = options.Scheduling;
-  if (scheduling.Sharded)
-    tasks = SelectShard(std::move(tasks), scheduling.ShardIndex, scheduling.ShardCount);
   TReportFile report;
   if (scheduling.ReportFile && !report.Open(*scheduling.ReportFile, error))
     return UsageError(error);

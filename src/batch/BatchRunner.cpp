@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
-#include <set>
+#include <unordered_set>
 
 #include "batch/BatchInterrupt.h"
 #include "batch/BatchHost.h"
@@ -259,18 +259,32 @@ std::filesystem::path ComparableName(const std::filesystem::path& path) {
 }  // namespace
 
 bool PlanBatch(const TBatchOptions& options, std::vector<TFileTask>& tasks, std::string& error) {
-  std::set<std::filesystem::path> outputs;
+  // Every output of the whole list is checked, also by a task that does
+  // only its part: two parts must not write one file either.
+  std::unordered_set<std::string> outputs;
+  outputs.reserve(options.Inputs.size());
   for (const std::filesystem::path& input : options.Inputs) {
-    const TFileTask task{input, OutputPathFor(options, input)};
+    const std::filesystem::path output = OutputPathFor(options, input);
     // With -d every output lies in the one folder: names tell them apart
     // (and a list of a million files is planned in a moment).
     const std::filesystem::path compared =
-        options.OutputFolder ? task.Output.filename() : ComparableName(task.Output);
-    if (!outputs.insert(compared).second) {
-      error = "two inputs would write the same output file " + task.Output.string();
+        options.OutputFolder ? output.filename() : ComparableName(output);
+    if (!outputs.insert(compared.native()).second) {
+      error = "two inputs would write the same output file " + output.string();
       return false;
     }
-    tasks.push_back(task);
+  }
+  const TBatchScheduling& scheduling = options.Scheduling;
+  if (!scheduling.Sharded) {
+    for (const std::filesystem::path& input : options.Inputs)
+      tasks.push_back({input, OutputPathFor(options, input)});
+    return true;
+  }
+  // A task of a long list keeps only its own part in memory.
+  for (const std::size_t position :
+       ShardPositions(options.Inputs, scheduling.ShardIndex, scheduling.ShardCount)) {
+    const std::filesystem::path& input = options.Inputs[position];
+    tasks.push_back({input, OutputPathFor(options, input)});
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 
 #include "batch/BatchInputList.h"
 #include "batch/BatchValues.h"
@@ -138,13 +139,15 @@ bool FinishSchedulingOptions(TBatchOptions& options, std::string& error) {
   return ResolveShard(options.Scheduling, error) && ExpandInputLists(options, error);
 }
 
-std::vector<TFileTask> SelectShard(std::vector<TFileTask> tasks, std::size_t index,
-                                   std::size_t count) {
-  std::sort(tasks.begin(), tasks.end(), [](const TFileTask& a, const TFileTask& b) {
-    return a.Input.native() < b.Input.native();
+std::vector<std::size_t> ShardPositions(const std::vector<std::filesystem::path>& inputs,
+                                        std::size_t index, std::size_t count) {
+  std::vector<std::size_t> order(inputs.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&inputs](std::size_t a, std::size_t b) {
+    return inputs[a].native() < inputs[b].native();
   });
-  std::vector<TFileTask> shard;
-  for (std::size_t i = index; i < tasks.size(); i += count) shard.push_back(std::move(tasks[i]));
+  std::vector<std::size_t> shard;
+  for (std::size_t i = index; i < order.size(); i += count) shard.push_back(order[i]);
   return shard;
 }
 

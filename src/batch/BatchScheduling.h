@@ -26,12 +26,13 @@ const std::map<std::string, TSchedulingHandler>& SchedulingValueOptions();
 // False (with `error`) on a usage error.
 bool FinishSchedulingOptions(TBatchOptions& options, std::string& error);
 
-// The part `index` (from 0) of `count` parts of `tasks`: the tasks sorted
-// by the bytes of their input's name, every count-th from the index-th on.
-// The same whatever order the names came in, so that tasks on several
-// machines, given the same names, share them out exactly once.
-std::vector<TFileTask> SelectShard(std::vector<TFileTask> tasks, std::size_t index,
-                                   std::size_t count);
+// The part `index` (from 0) of `count` parts of `inputs`, as positions in
+// it: the inputs sorted by the bytes of their names, every count-th from
+// the index-th on. The same whatever order the names came in, so that
+// tasks on several machines, given the same names, share them out exactly
+// once.
+std::vector<std::size_t> ShardPositions(const std::vector<std::filesystem::path>& inputs,
+                                        std::size_t index, std::size_t count);
 
 // Whether an output is there (also a dangling link: it blocks the name).
 bool OutputExists(const std::filesystem::path& output);

@@ -24,13 +24,21 @@ namespace {
 using testing::TempDir;
 using namespace std::string_literals;
 
-std::vector<TFileTask> Tasks(std::size_t count) {
-  std::vector<TFileTask> tasks;
+std::vector<std::filesystem::path> Inputs(std::size_t count) {
+  std::vector<std::filesystem::path> inputs;
   for (std::size_t i = 0; i < count; ++i)
-    tasks.push_back(
-        {"in/photo-" + std::to_string(i * 7919 % 1000) + "-" + std::to_string(i) + ".jpg",
-         "out/" + std::to_string(i)});
-  return tasks;
+    inputs.push_back("in/photo-" + std::to_string(i * 7919 % 1000) + "-" + std::to_string(i) +
+                     ".jpg");
+  return inputs;
+}
+
+// The names of part `index` of `count`, in the order the part runs them.
+std::vector<std::string> ShardNames(const std::vector<std::filesystem::path>& inputs,
+                                    std::size_t index, std::size_t count) {
+  std::vector<std::string> names;
+  for (const std::size_t position : ShardPositions(inputs, index, count))
+    names.push_back(inputs.at(position).string());
+  return names;
 }
 
 TEST(BatchShard, EveryFileFallsInExactlyOneShardWhateverTheOrder) {
@@ -38,8 +46,8 @@ TEST(BatchShard, EveryFileFallsInExactlyOneShardWhateverTheOrder) {
   for (std::size_t count = 1; count <= 64; ++count) {
     for (std::size_t length : {count - 1, count, count + 1, 2 * count + 3}) {
       SCOPED_TRACE("N=" + std::to_string(count) + " files=" + std::to_string(length));
-      const std::vector<TFileTask> tasks = Tasks(length);
-      std::vector<TFileTask> shuffled = tasks;
+      const std::vector<std::filesystem::path> inputs = Inputs(length);
+      std::vector<std::filesystem::path> shuffled = inputs;
       std::shuffle(shuffled.begin(), shuffled.end(), random);
       std::map<std::string, int> seen;
       std::size_t smallest = length, largest = 0;
@@ -47,14 +55,11 @@ TEST(BatchShard, EveryFileFallsInExactlyOneShardWhateverTheOrder) {
       // some N: every check sorts the whole list again).
       const bool checkOrder = count <= 8 || count % 16 == 0;
       for (std::size_t k = 0; k < count; ++k) {
-        const std::vector<TFileTask> shard = SelectShard(tasks, k, count);
-        const std::vector<TFileTask> again = checkOrder ? SelectShard(shuffled, k, count) : shard;
-        ASSERT_EQ(shard.size(), again.size());
-        for (std::size_t i = 0; i < shard.size(); ++i) {
-          ASSERT_EQ(shard[i].Input, again[i].Input) << "another order of names, another shard";
-          ASSERT_EQ(shard[i].Output, again[i].Output);
-          ++seen[shard[i].Input.string()];
+        const std::vector<std::string> shard = ShardNames(inputs, k, count);
+        if (checkOrder) {
+          ASSERT_EQ(ShardNames(shuffled, k, count), shard) << "another order, another shard";
         }
+        for (const std::string& name : shard) ++seen[name];
         smallest = std::min(smallest, shard.size());
         largest = std::max(largest, shard.size());
       }
