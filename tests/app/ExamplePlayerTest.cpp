@@ -18,8 +18,10 @@
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <functional>
 #include <sstream>
 
+#include "ExampleSnapshot.h"
 #include "MainWindowFixture.h"
 #include "ScriptedUserChannel.h"
 #include "app/ExamplePlayer.h"
@@ -492,6 +494,7 @@ class ExamplePlayerTest : public QObject {
     example.Header.ReferenceWidth = Main().InformationButton()->mapTo(&Main(), QPoint(0, 0)).x();
     example.Header.ReferenceHeight = Main().LowPanel()->height();
     example.AddNote("example five", 10);
+    example.Snapshot = testing::ExampleSnapshot();
     QVERIFY(example.SaveToFile(Folder() / "Images" / "Example5.shw"));
 
     channel_.Clear();
@@ -543,6 +546,7 @@ class ExamplePlayerTest : public QObject {
     example.Header.ReferenceWidth = Main().InformationButton()->mapTo(&Main(), QPoint(0, 0)).x();
     example.Header.ReferenceHeight = Main().LowPanel()->height();
     example.AddNote("from the dialog", 100);
+    example.Snapshot = testing::ExampleSnapshot();
     std::filesystem::create_directories(Folder() / "Images");
     const std::filesystem::path file = Folder() / "Images" / "Mine.shw";
     QVERIFY(example.SaveToFile(file));
