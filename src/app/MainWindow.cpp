@@ -26,6 +26,7 @@
 #include "examples/ShowList.h"
 #include "windows/MDIChild.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ui/ActivationKeeper.h"
 
 #include <QDir>
 #include <QScreen>
@@ -107,6 +108,7 @@ void TfrmMDIParent::FormCreate() {
   ApplyWindowPlacement();
   SetToolMode(tmNone);
   qApp->installEventFilter(this);
+  new ActivationKeeper(this);
   host_->SetBusy(false);
   created_ = true;
   UpdateEnabling();
