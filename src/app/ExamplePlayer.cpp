@@ -174,6 +174,9 @@ void TExamplePlayer::KeepUsersWindow() {
 // by a guess at a frame where no window manager draws one.
 void TExamplePlayer::RestoreUsersWindow() {
   if (!std::exchange(keepsUsersWindow_, false)) return;
+  // The note panel has just gone: the window's minimum size is to shrink
+  // with it before the window can.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   const Qt::WindowStates state = main_.windowState() & ~Qt::WindowActive;
   if (state == usersState_ && (state != Qt::WindowNoState || main_.geometry() == usersRect_)) return;
   if (state != Qt::WindowNoState) main_.setWindowState(Qt::WindowNoState);

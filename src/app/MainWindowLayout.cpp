@@ -20,7 +20,12 @@ QWidget* TfrmMDIParent::InformationButton() const { return tbInformation_; }
 
 void TfrmMDIParent::SetNoteUser(TNoteUser user, bool active) {
   noteUsers_ = active ? (noteUsers_ | user) : (noteUsers_ & ~user);
-  if (auto* panel = findChild<QWidget*>("PanelShowNote")) panel->setVisible(noteUsers_ != 0);
+  auto* panel = findChild<QWidget*>("PanelShowNote");
+  if (!panel || panel->isVisibleTo(this) == (noteUsers_ != 0)) return;
+  panel->setVisible(noteUsers_ != 0);
+  // The window's minimum size follows: without the panel it may be made as
+  // small again as before.
+  layout()->invalidate();
 }
 
 void TfrmMDIParent::ShowNote(const QString& text) { lbShowNote_->setText(text); }
