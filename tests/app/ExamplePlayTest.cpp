@@ -24,6 +24,8 @@
 //                            has them, as a user sees them; "short": a
 //                            moment each (the events, pictures and dialogs
 //                            stay as they are).
+//   VELMORA_PLAY_SHOT        (optional) a PNG file for the screen as the
+//                            example ends.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -68,6 +70,14 @@ const QStringList kComparedExamples = {"Example1", "Example2", "Example6"};
 
 // Answers every message box: "Example is over" with OK, any other (a
 // failure of the example) with its escape button, so that the test ends.
+// With VELMORA_PLAY_SHOT naming a PNG file, the screen as the example ends,
+// for a person to look at.
+void SaveScreenForALook() {
+  const QString file = qEnvironmentVariable("VELMORA_PLAY_SHOT");
+  if (file.isEmpty()) return;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) screen->grabWindow(0).save(file, "PNG");
+}
+
 class TBoxWatcher : public QObject {
  public:
   TBoxWatcher() { qApp->installEventFilter(this); }
@@ -81,7 +91,10 @@ class TBoxWatcher : public QObject {
       seen_ << box;
       texts_ << box->text();
       const bool over = box->text() == "Example is over";
-      QTimer::singleShot(100, box, [box, over] { over ? box->accept() : box->reject(); });
+      QTimer::singleShot(100, box, [box, over] {
+        if (over) SaveScreenForALook();
+        over ? box->accept() : box->reject();
+      });
     }
     return false;
   }
