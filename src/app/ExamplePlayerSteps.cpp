@@ -133,7 +133,15 @@ void TExamplePlayer::RunEvent(int index) {
     SkipEvent();
     return;
   }
-  if (event.Anchor == saImageClient && event.Action == acMoveTo) BringTargetIntoView(index);
+  if (event.Anchor == saImageClient && event.Action == acMoveTo) {
+    // Bringing the target into view may scroll the picture under a press or
+    // a release still on its way: let those land first.
+    if (SyntheticPointer::Delivering()) {
+      ScheduleClick(kIdlePollMs);
+      return;
+    }
+    BringTargetIntoView(index);
+  }
   const auto position = PlaybackPosition(show, index, show.Header, screen_);
   if (!position) {
     // The window may still be opening: give it a moment, then skip.
