@@ -231,15 +231,15 @@ void TfrmMDIChild::ShowImageRect(TRect imageRect) {
   // A zoomed-out picture rounds picture points to every few pixels: zoom in
   // towards 1:1 as far as the rectangle still fits, so that its points land
   // on the very pixels they name.
-  while (zoom_ < 1) {
-    const int closer = ZoomInStepValue(zoom_);
-    if (ImageToCanvasCoord(imageRect.Right, closer) - ImageToCanvasCoord(imageRect.Left, closer) >=
-            ClientWidth() ||
-        ImageToCanvasCoord(imageRect.Bottom, closer) - ImageToCanvasCoord(imageRect.Top, closer) >=
-            ClientHeight())
-      break;
-    SetZoom(closer);
-  }
+  const auto fitsAt = [&](int zoom) {
+    const int left = ImageToCanvasCoord(imageRect.Left, zoom);
+    const int top = ImageToCanvasCoord(imageRect.Top, zoom);
+    const int width = ImageToCanvasCoord(imageRect.Right, zoom) - left;
+    const int height = ImageToCanvasCoord(imageRect.Bottom, zoom) - top;
+    return width < ClientWidth() && height < ClientHeight();
+  };
+  while (zoom_ < 1 && fitsAt(ZoomInStepValue(zoom_)))
+    SetZoom(ZoomInStepValue(zoom_));
   TRect c = ImageToClient(imageRect);
   const auto inClient = [this](int x, int y) {
     return x >= 0 && y >= 0 && x < ClientWidth() && y < ClientHeight();

@@ -40,8 +40,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "TempDir.h"
 #include "EndStateSummary.h"
+#include "TempDir.h"
 #include "app/ExamplePlayer.h"
 #include "app/ExampleScreen.h"
 #include "app/MainWindow.h"
