@@ -4,6 +4,8 @@
 
 #include <tiffio.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -44,6 +46,19 @@ inline std::vector<std::uint8_t> PlaneRows(const TDibImage& image, const TiffVar
         data[(std::size_t{r} * columns + c) * perPixel + s] =
             SampleOf(image, left + c, top + r, perPixel == 1 ? sample : s);
   return data;
+}
+
+// IEEE half precision of a value it holds exactly (or not a number), as
+// 16-bit floating-point TIFF samples store it.
+inline std::uint16_t HalfOf(double value) {
+  if (std::isnan(value)) return 0x7E00;
+  const std::uint16_t sign = std::signbit(value) ? 0x8000 : 0;
+  value = std::fabs(value);
+  if (value == 0) return sign;
+  int exponent = 0;
+  const double fraction = std::frexp(value, &exponent);  // value = fraction × 2^exponent
+  const auto mantissa = static_cast<std::uint16_t>(std::lround((fraction * 2 - 1) * 1024));
+  return static_cast<std::uint16_t>(sign | (exponent - 1 + 15) << 10 | mantissa);
 }
 
 // Writes `image` (24-bit) as the variant; false when libtiff refuses.
