@@ -17,6 +17,8 @@
 #include "batch/BatchHost.h"
 #include "batch/BatchJob.h"
 #include "batch/BatchReport.h"
+#include "imaging/PictureFormat.h"
+#include "imaging/TiffFile.h"
 
 namespace velmora {
 namespace {
@@ -66,7 +68,7 @@ class TPipeHost : public TBatchHost {
 [[noreturn]] void RunChild(const TBatchOptions& options, const TProgramConfiguration& config,
                            const TFileTask& task, int fd) {
   TPipeHost host(options, fd);
-  TJobReport report = RunBatchJob(options, config, task.Input, task.Output, host);
+  TJobReport report = RunBatchJob(options, config, task.Input, task.Output, host, task.Page);
   if (!report.Succeeded && Interrupted()) report.Reasons = {kMsgInterrupted};
   for (const std::string& note : report.Notes) TPipeHost::Send(fd, 'N', note);
   for (const std::string& reason : report.Reasons) TPipeHost::Send(fd, 'R', reason);
@@ -235,17 +237,28 @@ std::filesystem::path ComparableName(const std::filesystem::path& path) {
   return ec ? path.lexically_normal() : absolute;
 }
 
+// Pages of a TIFF input; 1 for other files and for a file that cannot be
+// read now (its job then says why).
+int PageCount(const std::filesystem::path& input) {
+  if (PictureFormatForReading(input) != TPictureFormat::Tiff) return 1;
+  return std::max(TiffPageCount(input), 1);
+}
+
 }  // namespace
 
 bool PlanBatch(const TBatchOptions& options, std::vector<TFileTask>& tasks, std::string& error) {
   std::set<std::filesystem::path> outputs;
   for (const std::filesystem::path& input : options.Inputs) {
-    const TFileTask task{input, OutputPathFor(options, input)};
-    if (!outputs.insert(ComparableName(task.Output)).second) {
-      error = "two inputs would write the same output file " + task.Output.string();
-      return false;
+    const int pages = options.Page == 0 ? PageCount(input) : 1;
+    for (int page = 1; page <= pages; ++page) {
+      const TFileTask task{input, OutputPathFor(options, input, pages > 1 ? page : 0),
+                           pages > 1 ? page : std::max(options.Page, 1)};
+      if (!outputs.insert(ComparableName(task.Output)).second) {
+        error = "two inputs would write the same output file " + task.Output.string();
+        return false;
+      }
+      tasks.push_back(task);
     }
-    tasks.push_back(task);
   }
   return true;
 }
