@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tiffio.h>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -101,6 +103,31 @@ INSTANTIATE_TEST_SUITE_P(Formats, MetadataRoundTrip,
                          [](const auto& info) {
                            return std::string(info.param.from) + "_to_" + info.param.to;
                          });
+
+// A scanner's JPEG-compressed TIFF: its description reaches the saved JPEG,
+// the tags of its own storage (the codec's tables) do not.
+TEST_F(PictureMetadataTest, StorageTagsOfACompressedTiffStayBehind) {
+  TIFF* tiff = TIFFOpen((dir_ / "scan.tif").c_str(), "w");
+  ASSERT_NE(tiff, nullptr);
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 16u);
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 16u);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+  TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16u);
+  TIFFSetField(tiff, TIFFTAG_MAKE, "Scanner 9");
+  std::vector<std::uint8_t> row(48, 120);
+  for (std::uint32_t y = 0; y < 16; ++y) ASSERT_EQ(TIFFWriteScanline(tiff, row.data(), y, 0), 1);
+  TIFFClose(tiff);
+  ASSERT_TRUE(Read(dir_ / "scan.tif"));
+  ASSERT_TRUE(WritePictureFile(dir_ / "scan.jpg", opened_.Image, 90, {}, &opened_.Metadata));
+  const std::string fields = testing::ExifToolFields(dir_ / "scan.jpg");
+  EXPECT_TRUE(testing::HasField(fields, "IFD0:Make", "\"Scanner 9\"")) << fields;
+  for (const char* storage : {"IFD0:JPEGTables", "IFD0:YCbCrSubSampling", "IFD0:Compression"})
+    EXPECT_FALSE(testing::HasKey(fields, storage)) << storage << fields;
+}
 
 TEST_F(PictureMetadataTest, BmpKeepsNoMetadataAndAPictureWithoutAnyGainsNone) {
   WriteCameraFile(dir_ / "camera.jpg", 1);
