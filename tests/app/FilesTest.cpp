@@ -4,7 +4,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
-#include <tiffio.h>
 #include <cstring>
 
 #include "MainWindowFixture.h"
@@ -15,6 +14,7 @@
 #include "imaging/Bmp.h"
 #include "imaging/MetadataFixtures.h"
 #include "imaging/PictureFiles.h"
+#include "imaging/TiffSamples.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"
 
@@ -125,21 +125,8 @@ class FilesTest : public QObject {
   // says there are more and, answered Yes, opens each in a window of its
   // own; answered No, only the first.
   void everyPageOfATiffFileOpensWhenAsked() {
-    const auto path = app_.folder->Dir() / "pages.tif";
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
-    QVERIFY(tiff);
-    for (int page = 0; page < 3; ++page) {
-      TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-      TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 10u + page);
-      TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 6u);
-      TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-      TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-      TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-      std::vector<std::uint8_t> row(10 + page, 90);
-      for (std::uint32_t y = 0; y < 6; ++y) QCOMPARE(TIFFWriteScanline(tiff, row.data(), y, 0), 1);
-      QCOMPARE(TIFFWriteDirectory(tiff), 1);
-    }
-    TIFFClose(tiff);
+    QVERIFY(testing::WriteGrayPages(app_.folder->Dir() / "pages.tif",
+                                    {{10, 6, 90}, {11, 6, 90}, {12, 6, 90}}));
 
     channel_.QueueAnswer(IDYES);
     QVERIFY(Open(Path("pages.tif")));

@@ -3,11 +3,10 @@
 // out upright; damaged metadata is noted, and every page of a scanner's
 // TIFF file can be had.
 
-#include <tiffio.h>
-
 #include "BatchTestSupport.h"
 #include "imaging/JpegSegmentFixtures.h"
 #include "imaging/MetadataFixtures.h"
+#include "imaging/TiffSamples.h"
 
 namespace velmora::testing {
 namespace {
@@ -56,28 +55,10 @@ TEST(BatchMetadata, DamagedPartIsNotedAndTheRestKept) {
   EXPECT_TRUE(HasField(ExifToolFields(dir / "out" / "photo.jpg"), "XMP-xmp:Rating", "4"));
 }
 
-// Three pages of a document feeder, each of its own grey.
-void WritePages(const std::filesystem::path& path) {
-  TIFF* tiff = TIFFOpen(path.c_str(), "w");
-  ASSERT_NE(tiff, nullptr);
-  for (int page = 0; page < 3; ++page) {
-    TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 8u);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 4u);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-    TIFFSetField(tiff, TIFFTAG_PAGENUMBER, page, 3);
-    std::vector<std::uint8_t> row(8, static_cast<std::uint8_t>(50 * (page + 1)));
-    for (std::uint32_t y = 0; y < 4; ++y) ASSERT_EQ(TIFFWriteScanline(tiff, row.data(), y, 0), 1);
-    ASSERT_EQ(TIFFWriteDirectory(tiff), 1);
-  }
-  TIFFClose(tiff);
-}
-
 TEST(BatchMetadata, PagesOfATiffFile) {
   TempDir dir;
-  WritePages(dir / "scan.tiff");
+  // Three pages of a document feeder, each of its own grey.
+  ASSERT_TRUE(WriteGrayPages(dir / "scan.tiff", {{8, 4, 50}, {8, 4, 100}, {8, 4, 150}}));
   const std::string scan = (dir / "scan.tiff").string();
   const auto grey = [](const std::filesystem::path& path) {
     const DibHolder result = ReadResult(path);

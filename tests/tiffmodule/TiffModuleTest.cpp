@@ -197,27 +197,8 @@ TEST_F(TiffModuleTest, ReportsCmykAndOtherDepthsWithoutFailingTheHeaderCall) {
 TEST_F(TiffModuleTest, EveryPageOfAFileOfSeveralOpens) {
   const auto path = dir_ / "pages.tif";
   const std::uint32_t widths[] = {5, 9, 3};
-  TIFF* tiff = TIFFOpen(path.c_str(), "w");
-  ASSERT_NE(tiff, nullptr);
-  for (int directory = 0; directory < 4; ++directory) {
-    const bool preview = directory == 1;
-    const int page = directory - (directory > 1 ? 1 : 0);
-    const std::uint32_t width = preview ? 2 : widths[page];
-    TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, preview ? FILETYPE_REDUCEDIMAGE : FILETYPE_PAGE);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2u);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 100.0f * (page + 1));
-    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, 100.0f * (page + 1));
-    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    const std::vector<std::uint8_t> row(width, static_cast<std::uint8_t>(preview ? 7 : 40 * (page + 1)));
-    for (std::uint32_t y = 0; y < 2; ++y)
-      ASSERT_EQ(TIFFWriteScanline(tiff, const_cast<std::uint8_t*>(row.data()), y, 0), 1);
-    ASSERT_EQ(TIFFWriteDirectory(tiff), 1);
-  }
-  TIFFClose(tiff);
+  ASSERT_TRUE(testing::WriteGrayPages(path, {{5, 2, 40, false, 100}, {2, 2, 7, true, 100},
+                                             {9, 2, 80, false, 200}, {3, 2, 120, false, 300}}));
 
   for (int page = 1; page <= 3; ++page) {
     TBitmapInfoHeader header{};
