@@ -279,8 +279,9 @@ class TfrmMDIParent : public QMainWindow {
   TFileProgress FileProgress();
   QString AskPictureFileName(bool save, int& filterIndex);
   bool AskJpegQuality(int& quality);
-  // A window for a picture just read; `picture` gives its image away.
-  void ShowOpenedPicture(TOpenedPicture& picture, const std::string& name);
+  // Reads one page of a file into a window of its own; reading the first
+  // page sets `pages` to the number the file holds.
+  bool OpenPicturePage(const QString& fileName, int page, int& pages);
   // Drops, and the keys that must not be taken from the commands.
   void CreateDesktopCommands();
   void ConnectLayerOperationsHelp();

@@ -16,7 +16,7 @@
 #include "app/Messages.h"
 #include "control/Configuration.h"
 #include "control/ui/DesktopHost.h"
-#include "engine/Analysis.h"
+#include "engine/PicturePoints.h"
 #include "imaging/FileMessages.h"
 #include "imaging/PictureFiles.h"
 #include "platform/UserChannel.h"
@@ -117,26 +117,28 @@ void TfrmMDIParent::mnOpenClick() {
 
 bool TfrmMDIParent::OpenImageFile(const QString& fileName) {
   ScopedCursor cursor(Qt::BusyCursor);
-  TOpenedPicture picture;
-  if (!ReadPictureFile(ToPath(fileName), FileProgress(), picture)) return false;
-  const int pages = picture.Pages;
-  ShowOpenedPicture(picture, fileName.toStdString());
+  int pages = 1;
+  if (!OpenPicturePage(fileName, 1, pages)) return false;
   // Examples record and play files, not pages: they keep to the first.
   if (pages > 1 && !recordingExample_ && !player_->Playing() &&
       AppMessageBox(OpenAllPagesQuestion(fileName, pages), kCaptionConfirmation,
                     MB_YESNO | MB_ICONQUESTION) == IDYES)
-    for (int page = 2; page <= pages; ++page) {
-      if (!ReadPictureFile(ToPath(fileName), FileProgress(), picture, page)) break;
-      ShowOpenedPicture(picture, PageWindowName(fileName, page, pages));
-    }
+    for (int page = 2; page <= pages; ++page)
+      if (!OpenPicturePage(fileName, page, pages)) break;
   return true;
 }
 
-void TfrmMDIParent::ShowOpenedPicture(TOpenedPicture& picture, const std::string& name) {
-  TRGBPixel whitePoint, blackPoint;
-  FindPicturePoints(picture.Image, whitePoint, blackPoint);
-  TfrmMDIChild* window = CreateImageWindow(picture.Image, name, whitePoint, blackPoint);
-  picture.Image = TDibImage{};
+bool TfrmMDIParent::OpenPicturePage(const QString& fileName, int page, int& pages) {
+  TOpenedPicture picture;
+  TPicturePointCounter points;
+  TFileProgress reading = FileProgress();
+  points.WatchReading(reading);
+  if (!ReadPictureFile(ToPath(fileName), reading, picture, page)) return false;
+  if (page == 1) pages = picture.Pages;
+  const std::string name =
+      page == 1 ? fileName.toStdString() : PageWindowName(fileName, page, pages);
+  TfrmMDIChild* window =
+      CreateImageWindow(picture.Image, name, points.WhitePoint(), points.BlackPoint());
   if (!picture.Metadata.Dropped.empty())
     StatusBar_->showMessage(QString::fromStdString(DroppedPartsNote(picture.Metadata, name)),
                             kDroppedPartsMessageTime);
@@ -144,6 +146,7 @@ void TfrmMDIParent::ShowOpenedPicture(TOpenedPicture& picture, const std::string
   window->SetSaved(true);
   window->SetFromFile(true);
   UpdateEnabling();
+  return true;
 }
 
 TfrmMDIChild* TfrmMDIParent::CreateImageWindow(TDibImage image, const std::string& name,
