@@ -93,6 +93,12 @@ void DecodeXmp(const TMetadataParts& parts, TPictureMetadata& metadata) {
 
 }  // namespace
 
+bool IptcDecodes(const std::vector<std::uint8_t>& datasets) {
+  PrepareMetadataLibrary();
+  TPictureMetadata scratch;
+  return TryMetadataPart([&] { return DecodeIptc(datasets, scratch); });
+}
+
 bool IptcOfResources(const std::vector<std::uint8_t>& resources, std::vector<std::uint8_t>& iptc) {
   std::size_t at = 0;
   while (at + 12 <= resources.size()) {

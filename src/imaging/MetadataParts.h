@@ -69,6 +69,9 @@ inline constexpr std::uint16_t kIptcResource = 0x0404;
 // in order. False when one is cut short.
 bool IptcOfResources(const std::vector<std::uint8_t>& resources, std::vector<std::uint8_t>& iptc);
 
+// Whether IPTC datasets are whole enough to be carried.
+bool IptcDecodes(const std::vector<std::uint8_t>& datasets);
+
 // Checks and cleans every part on its own into `metadata` (replacing what
 // it held) and returns the camera orientation (1 when none is valid).
 int DecodeMetadataParts(const TMetadataParts& parts, TPictureMetadata& metadata);

@@ -221,6 +221,22 @@ void TakeResolution(const TiffBytes& tiff, const std::vector<TEntry>& entries,
   parts.Resolution = MakeStatedResolution(static_cast<TResolutionUnit>(unitValue), xValue, yValue);
 }
 
+// The IPTC tag's datasets, or those of Photoshop's resources where the tag
+// is missing or cut short (some writers cut it and keep the whole datasets
+// in the resources beside it).
+void TakeIptc(const TiffBytes& tiff, const std::vector<TEntry>& entries, TMetadataParts& parts) {
+  const TEntry* iptc = Find(entries, kTagIptc);
+  const TEntry* photoshop = Find(entries, kTagPhotoshop);
+  std::vector<std::uint8_t> resources, ofResources;
+  const bool resourcesDamaged = photoshop && tiff.Block(*photoshop, resources) &&
+                                !IptcOfResources(resources, ofResources);
+  if (resourcesDamaged) ofResources.clear();
+  const bool tagRead = iptc && tiff.Block(*iptc, parts.Iptc);
+  if (tagRead && (ofResources.empty() || IptcDecodes(parts.Iptc))) return;
+  parts.Iptc = std::move(ofResources);
+  if (parts.Iptc.empty() && (iptc || resourcesDamaged)) parts.Damaged.push_back(kPartIptc);
+}
+
 // The blocks of the page's own tags; a tag whose data lies outside the
 // file marks its part damaged.
 void TakeBlocks(const TiffBytes& tiff, const std::vector<TEntry>& entries, TMetadataParts& parts) {
@@ -234,13 +250,7 @@ void TakeBlocks(const TiffBytes& tiff, const std::vector<TEntry>& entries, TMeta
   if (const TEntry* icc = Find(entries, kTagIcc)) {
     if (!tiff.Block(*icc, parts.Icc)) parts.Damaged.push_back(kPartIcc);
   }
-  const TEntry* iptc = Find(entries, kTagIptc);
-  const TEntry* photoshop = Find(entries, kTagPhotoshop);
-  if (iptc) {
-    if (!tiff.Block(*iptc, parts.Iptc)) parts.Damaged.push_back(kPartIptc);
-  } else if (photoshop && tiff.Block(*photoshop, block)) {
-    if (!IptcOfResources(block, parts.Iptc)) parts.Damaged.push_back(kPartIptc);
-  }
+  TakeIptc(tiff, entries, parts);
 }
 
 }  // namespace

@@ -129,6 +129,35 @@ TEST_F(PictureMetadataTest, StorageTagsOfACompressedTiffStayBehind) {
     EXPECT_FALSE(testing::HasKey(fields, storage)) << storage << fields;
 }
 
+// A TIFF whose IPTC tag is cut short (as some converters write it) but
+// whose Photoshop resources hold the whole datasets: they are taken from
+// there, and nothing is called damaged.
+TEST_F(PictureMetadataTest, IptcCutShortInItsTagIsTakenFromTheResources) {
+  const std::vector<std::uint8_t> datasets = {0x1C, 0x02, 0x19, 0x00, 0x05, 'b', 'o', 'a', 't', 's'};
+  // One resource: signature, id, empty name, size, the datasets.
+  std::vector<std::uint8_t> resources = {'8', 'B', 'I', 'M', 0x04, 0x04, 0, 0, 0, 0, 0, 10};
+  resources.resize(resources.size() + datasets.size());
+  std::copy(datasets.begin(), datasets.end(), resources.end() - 10);
+  TIFF* tiff = TIFFOpen((dir_ / "converted.tif").c_str(), "w");
+  ASSERT_NE(tiff, nullptr);
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 4u);
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2u);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tiff, TIFFTAG_RICHTIFFIPTC, std::uint32_t{7}, datasets.data());
+  TIFFSetField(tiff, TIFFTAG_PHOTOSHOP, static_cast<std::uint32_t>(resources.size()),
+               resources.data());
+  std::vector<std::uint8_t> row(12, 90);
+  for (std::uint32_t y = 0; y < 2; ++y) ASSERT_EQ(TIFFWriteScanline(tiff, row.data(), y, 0), 1);
+  TIFFClose(tiff);
+  ASSERT_TRUE(Read(dir_ / "converted.tif"));
+  EXPECT_TRUE(opened_.Metadata.Dropped.empty());
+  ASSERT_TRUE(WritePictureFile(dir_ / "converted.jpg", opened_.Image, 90, {}, &opened_.Metadata));
+  const std::string fields = testing::ExifToolFields(dir_ / "converted.jpg");
+  EXPECT_TRUE(testing::HasField(fields, "IPTC:Keywords", "\"boats\"")) << fields;
+}
+
 TEST_F(PictureMetadataTest, BmpKeepsNoMetadataAndAPictureWithoutAnyGainsNone) {
   WriteCameraFile(dir_ / "camera.jpg", 1);
   ASSERT_TRUE(Read(dir_ / "camera.jpg"));
