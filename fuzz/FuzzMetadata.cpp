@@ -1,13 +1,19 @@
-// The metadata path: whatever a JPEG or TIFF file carries is read, carried
-// into a small JPEG the way a save does, and read back from it; the camera
-// orientation it states turns a small picture.
+// The metadata path: whatever a JPEG or TIFF file carries (of its first and
+// second page) is read part by part, carried into a small JPEG and a small
+// TIFF the way a save does (with the resolution it states, turned as a
+// quarter turn turns it), and read back from them; the camera orientation
+// it states turns a small picture.
 //
 // Seeds (corpus/fuzz_metadata), all made for this target: a 40 × 20 JPEG
 // drawn with ImageMagick and given EXIF (orientation 6), XMP, IPTC and a
 // 164-byte ICC profile with exiftool; the TIFF the program saved from it;
-// and small JPEG structures written by a script with a looping EXIF
-// directory, an oversized count, truncated EXIF, a profile claiming 2 GB,
-// and unfinished XMP and IPTC blocks.
+// small JPEG structures written by a script with a looping EXIF directory,
+// an oversized count, truncated EXIF, a profile claiming 2 GB, unfinished
+// XMP and IPTC blocks, extended XMP in two pieces, EXIF entries of unknown
+// types and wrong counts, a resolution stated only in EXIF, IPTC spread
+// over two segments; a JPEG with an EXIF thumbnail (cjpeg and exiftool);
+// and TIFF files written with libtiff: pages with a reduced copy between
+// them and XMP and orientation on one, and a BigTIFF with XMP.
 
 #include <cstdint>
 #include <vector>
@@ -32,25 +38,61 @@ const std::vector<std::uint8_t> kSmallJpeg = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xDA,
     0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x2A, 0x9F, 0xFF, 0xD9};
 
+// A 1 × 1 RGB TIFF, uncompressed, little-endian: eight tags, then the
+// bits per sample and the pixel.
+// clang-format off
+const std::vector<std::uint8_t> kSmallTiff = {
+    'I', 'I', 42, 0, 8, 0, 0, 0,                   // header, directory at 8
+    8, 0,                                          // eight tags
+    0x00, 0x01, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0,      // width 1
+    0x01, 0x01, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0,      // height 1
+    0x02, 0x01, 3, 0, 3, 0, 0, 0, 110, 0, 0, 0,    // bits per sample at 110
+    0x06, 0x01, 3, 0, 1, 0, 0, 0, 2, 0, 0, 0,      // RGB
+    0x11, 0x01, 4, 0, 1, 0, 0, 0, 116, 0, 0, 0,    // strip at 116
+    0x15, 0x01, 3, 0, 1, 0, 0, 0, 3, 0, 0, 0,      // 3 samples
+    0x16, 0x01, 4, 0, 1, 0, 0, 0, 1, 0, 0, 0,      // one row per strip
+    0x17, 0x01, 4, 0, 1, 0, 0, 0, 3, 0, 0, 0,      // 3 bytes
+    0, 0, 0, 0,                                    // no next directory
+    8, 0, 8, 0, 8, 0,                              // at 110
+    10, 20, 30};                                   // at 116
+// clang-format on
+
+void WriteAndReadBack(std::vector<std::uint8_t> file, const velmora::TPictureMetadata& metadata,
+                      const velmora::TDibImage& picture) {
+  velmora::TPictureMetadata again;
+  if (velmora::WritePictureMetadata(file, metadata, picture))
+    velmora::ReadPictureMetadata(file.data(), file.size(), again);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velmora;
   fuzz::PreparePictureFuzzing();
-  TPictureMetadata metadata;
+  TPictureMetadata metadata, second;
   const int orientation = ReadPictureMetadata(data, size, metadata);
+  ReadPictureMetadata(data, size, second, 2);
+  volatile std::size_t noted = DroppedPartsNote(metadata, "a.jpg").size();
+  (void)noted;
 
-  TBitmapInfoHeader header{40, 3, 2, 1, 24, BI_RGB, 0, 2835, 2835, 0, 0};
+  TBitmapInfoHeader header{40, 3, 2, 1, 24, BI_RGB, 0, 2835, 5669, 0, 0};
+  if (metadata.Resolution.Known()) {
+    header.biXPelsPerMeter = metadata.Resolution.XPelsPerMeter;
+    header.biYPelsPerMeter = metadata.Resolution.YPelsPerMeter;
+  }
   TDibImage picture;
   picture.Header = static_cast<TBitmapInfoHeader*>(AllocGlobalBlock(kInfoHeaderSize));
   if (!picture.Header) return 0;
   *picture.Header = header;
-  if (AllocateDibSection(picture) && TurnUpright(picture, orientation)) fuzz::ConsumePicture(picture);
+  if (AllocateDibSection(picture) && TurnUpright(picture, orientation)) {
+    const TStatedResolution toWrite = ResolutionToWrite(metadata.Resolution, *picture.Header);
+    volatile int unit = JfifDensityFor(toWrite, *picture.Header).Unit;
+    (void)unit;
+    if (!metadata.Empty() || metadata.Resolution.Known()) {
+      WriteAndReadBack(kSmallJpeg, metadata, picture);
+      WriteAndReadBack(kSmallTiff, metadata, picture);
+    }
+  }
   FreeDibImage(picture);
-
-  if (metadata.Empty()) return 0;
-  std::vector<std::uint8_t> file = kSmallJpeg;
-  TPictureMetadata again;
-  if (WritePictureMetadata(file, metadata, header)) ReadPictureMetadata(file.data(), file.size(), again);
   return 0;
 }

@@ -48,6 +48,7 @@ class TMainProgressSink;
 class TExampleRecorder;
 class TExamplePlayer;
 struct TGeometryOutcome;
+struct TOpenedPicture;
 class TCommandTable;
 struct TCommandState;
 
@@ -99,7 +100,9 @@ class TfrmMDIParent : public QMainWindow {
   // checked.
   void UpdateWindowList();
 
-  // Pictures and their windows.
+  // Pictures and their windows. A TIFF file of several pages opens its
+  // first page and offers to open the others, each in a window of its own
+  // (not while an example records or plays).
   bool OpenImageFile(const QString& fileName);
   bool SaveImageFile(TfrmMDIChild* window, const QString& fileName);
   TfrmMDIChild* CreateImageWindow(TDibImage image, const std::string& name,
@@ -278,6 +281,9 @@ class TfrmMDIParent : public QMainWindow {
   TFileProgress FileProgress();
   QString AskPictureFileName(bool save, int& filterIndex);
   bool AskJpegQuality(int& quality);
+  // Reads one page of a file into a window of its own; reading the first
+  // page sets `pages` to the number the file holds.
+  bool OpenPicturePage(const QString& fileName, int page, int& pages);
   // Drops, and the keys that must not be taken from the commands.
   void CreateDesktopCommands();
   void ConnectLayerOperationsHelp();

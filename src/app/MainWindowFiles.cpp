@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 
 #include "app/JPEGOption.h"
 #include "app/MainWindow.h"
 
+#include "app/ExamplePlayer.h"
 #include "app/ExampleRecorder.h"
 #include "app/Messages.h"
 #include "control/Configuration.h"
@@ -37,6 +39,7 @@ const char* const kSaveFilters =
 constexpr int kCascadeSteps = 8;
 constexpr int kCascadeOffset = 22;
 constexpr int kNewWindowNames = 100;
+constexpr int kDroppedPartsMessageTime = 10000;  // milliseconds
 
 std::filesystem::path ToPath(const QString& name) { return std::filesystem::path(name.toStdString()); }
 
@@ -66,6 +69,20 @@ QString RunPictureDialog(QWidget* parent, bool save, int& filterIndex) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   return dialog.selectedFiles().first();
+}
+
+std::string OpenAllPagesQuestion(const QString& fileName, int pages) {
+  return QString("%1 holds %2 pages. Open every page in a window of its own?\n"
+                 "(No opens the first page only.)")
+      .arg(QFileInfo(fileName).fileName())
+      .arg(pages)
+      .toStdString();
+}
+
+// Later pages of a file are named after it; only the first page stands
+// for the file itself.
+std::string PageWindowName(const QString& fileName, int page, int pages) {
+  return QString("%1 (page %2 of %3)").arg(fileName).arg(page).arg(pages).toStdString();
 }
 
 }  // namespace
@@ -100,13 +117,31 @@ void TfrmMDIParent::mnOpenClick() {
 
 bool TfrmMDIParent::OpenImageFile(const QString& fileName) {
   ScopedCursor cursor(Qt::BusyCursor);
+  int pages = 1;
+  if (!OpenPicturePage(fileName, 1, pages)) return false;
+  // Examples record and play files, not pages: they keep to the first.
+  if (pages > 1 && !recordingExample_ && !player_->Playing() &&
+      AppMessageBox(OpenAllPagesQuestion(fileName, pages), kCaptionConfirmation,
+                    MB_YESNO | MB_ICONQUESTION) == IDYES)
+    for (int page = 2; page <= pages; ++page)
+      if (!OpenPicturePage(fileName, page, pages)) break;
+  return true;
+}
+
+bool TfrmMDIParent::OpenPicturePage(const QString& fileName, int page, int& pages) {
   TOpenedPicture picture;
   TPicturePointCounter points;
   TFileProgress reading = FileProgress();
   points.WatchReading(reading);
-  if (!ReadPictureFile(ToPath(fileName), reading, picture)) return false;
-  TfrmMDIChild* window = CreateImageWindow(picture.Image, fileName.toStdString(),
-                                           points.WhitePoint(), points.BlackPoint());
+  if (!ReadPictureFile(ToPath(fileName), reading, picture, page)) return false;
+  if (page == 1) pages = picture.Pages;
+  const std::string name =
+      page == 1 ? fileName.toStdString() : PageWindowName(fileName, page, pages);
+  TfrmMDIChild* window =
+      CreateImageWindow(picture.Image, name, points.WhitePoint(), points.BlackPoint());
+  if (!picture.Metadata.Dropped.empty())
+    StatusBar_->showMessage(QString::fromStdString(DroppedPartsNote(picture.Metadata, name)),
+                            kDroppedPartsMessageTime);
   window->Document().Metadata = std::move(picture.Metadata);
   window->SetSaved(true);
   window->SetFromFile(true);

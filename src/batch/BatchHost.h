@@ -33,6 +33,7 @@ class TBatchHost : public TOperationHost, public UserChannel {
   // Information that did not stop the run, and questions answered Yes.
   const std::vector<std::string>& Notes() const { return notes_; }
   void AddReason(const std::string& text) { reasons_.push_back(text); }
+  void AddNote(const std::string& text) { notes_.push_back(text); }
 
  protected:
   int BackgroundDialog(TProgramConfiguration& config) override;

@@ -10,6 +10,7 @@
 #include "engine/PicturePoints.h"
 #include "imaging/FileProgress.h"
 #include "imaging/PictureFiles.h"
+#include "imaging/TiffFile.h"
 
 namespace velmora {
 namespace {
@@ -43,13 +44,34 @@ TFileProgress FileProgressOf(TOperationHost& host) {
           [&host] { host.EndProgress(); }};
 }
 
-bool OpenDocument(const std::filesystem::path& input, const TFileProgress& progress,
-                  TImageDocument& document) {
+// A page the file does not have is named as such, not as the reader's
+// complaint about its tags.
+bool HasPage(const std::filesystem::path& input, int page, TBatchHost& host) {
+  if (page <= 1) return true;
+  const int pages = PictureFormatForReading(input) == TPictureFormat::Tiff ? TiffPageCount(input) : 1;
+  if (pages == 0 || page <= pages) return true;
+  host.AddReason(ShortFileName(input) + " holds " + std::to_string(pages) + " page" +
+                 (pages == 1 ? "" : "s") + ": there is no page " + std::to_string(page));
+  return false;
+}
+
+void NoteWhatWasLeft(const std::filesystem::path& input, const TBatchOptions& options,
+                     const TOpenedPicture& picture, TBatchHost& host) {
+  if (!picture.Metadata.Dropped.empty())
+    host.AddNote(DroppedPartsNote(picture.Metadata, input.string()));
+  if (picture.Pages > 1 && options.Page == 1)
+    host.AddNote(ShortFileName(input) + " holds " + std::to_string(picture.Pages) +
+                 " pages; page 1 was read (--page all reads every page)");
+}
+
+bool OpenDocument(const std::filesystem::path& input, const TBatchOptions& options, int page,
+                  const TFileProgress& progress, TBatchHost& host, TImageDocument& document) {
   TOpenedPicture picture;
   TPicturePointCounter points;
   TFileProgress reading = progress;
   points.WatchReading(reading);
-  if (!ReadPictureFile(input, reading, picture)) return false;
+  if (!HasPage(input, page, host) || !ReadPictureFile(input, reading, picture, page)) return false;
+  NoteWhatWasLeft(input, options, picture, host);
   document.Image.Reset(picture.Image);
   document.FileName = input.string();
   document.Metadata = std::move(picture.Metadata);
@@ -153,7 +175,7 @@ bool MarkRegions(const std::vector<TBatchRegion>& regions, const TProgramConfigu
 
 TJobReport RunBatchJob(const TBatchOptions& options, const TProgramConfiguration& startConfig,
                        const std::filesystem::path& input, const std::filesystem::path& output,
-                       TBatchHost& host) {
+                       TBatchHost& host, int page) {
   TJobReport report;
   TProgramConfiguration config = startConfig;
   {
@@ -162,7 +184,7 @@ TJobReport RunBatchJob(const TBatchOptions& options, const TProgramConfiguration
     DibHolder result;
     std::string reason;
     const TFileProgress progress = FileProgressOf(host);
-    if (OpenDocument(input, progress, document)) {
+    if (OpenDocument(input, options, page, progress, host, document)) {
       if (!MarkRegions(options.Regions, config, document, reason)) {
         host.AddReason(reason);
       } else if (RunJobOperation(options, document, &host, config, result)) {

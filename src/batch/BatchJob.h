@@ -24,13 +24,15 @@ struct TJobReport {
 
 class TBatchHost;
 
-// Runs one file with its own settings record. Every question and message
-// of the job goes to `host` (for the file readers and writers it is the
-// user channel of the running thread while the job runs), and so does the
-// progress of reading, the operation and writing.
+// Runs one file (its page `page`, counted from 1, for a TIFF file of
+// several) with its own settings record. Every question and message of the
+// job goes to `host` (for the file readers and writers it is the user
+// channel of the running thread while the job runs), and so does the
+// progress of reading, the operation and writing. Metadata left out as
+// damaged, and pages left unread, are noted.
 TJobReport RunBatchJob(const TBatchOptions& options, const TProgramConfiguration& config,
                        const std::filesystem::path& input, const std::filesystem::path& output,
-                       TBatchHost& host);
+                       TBatchHost& host, int page = 1);
 
 // Adds the command line's regions and areas to a document, clipped to its
 // picture as the drawing tools clip them. False (with `reason`) when one

@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
   TBatchOptions options;
   const TParseResult parsed =
       ParseBatchArguments(std::vector<std::string>(argv + 1, argv + argc), options);
-  if (parsed.Status == TParseStatus::Help) {
-    std::cout << BatchUsageText();
+  if (parsed.Status == TParseStatus::Help || parsed.Status == TParseStatus::Version) {
+    std::cout << (parsed.Status == TParseStatus::Help ? BatchUsageText() : BatchVersionText());
     return 0;
   }
   if (parsed.Status == TParseStatus::UsageError) return UsageError(parsed.Error);

@@ -139,6 +139,17 @@ bool ParseFormat(const std::string& value, TBatchOptions& options) {
   return true;
 }
 
+bool ParsePage(const std::string& value, TBatchOptions& options) {
+  long long page = 0;
+  if (value == "all") {
+    options.Page = 0;
+    return true;
+  }
+  if (!ParseInteger(value, 1, 65535, page)) return false;
+  options.Page = static_cast<int>(page);
+  return true;
+}
+
 bool ParseJobs(const std::string& value, TBatchOptions& options) {
   long long jobs = 0;
   if (!ParseInteger(value, 1, 1024, jobs)) return false;
@@ -190,6 +201,7 @@ std::map<std::string, TValueHandler> MakeValueOptions() {
          return !value.empty();
        }},
       {"-j", ParseJobs},
+      {"--page", ParsePage},
   };
   AddSettingOptions(handlers);
   for (const auto& [name, handler] : SchedulingValueOptions()) handlers.emplace(name, handler);
@@ -207,6 +219,17 @@ bool HasPictureExtension(const std::filesystem::path& path) {
   return PictureFormatOf(path) != TPictureFormat::None;
 }
 
+bool HasInputExtension(const std::filesystem::path& path) {
+  return PictureFormatForReading(path) != TPictureFormat::None;
+}
+
+// The extension a result of `input` gets: its own where the writers take
+// it, else the short spelling of its format.
+std::string ResultExtension(const std::filesystem::path& input) {
+  if (HasPictureExtension(input)) return input.extension().string();
+  return PictureFormatForReading(input) == TPictureFormat::Tiff ? ".tif" : ".jpg";
+}
+
 // The rules between options, checked once everything is read.
 TParseResult CheckCombination(const TBatchOptions& options) {
   if (options.Inputs.empty()) return UsageError("no input files");
@@ -219,8 +242,8 @@ TParseResult CheckCombination(const TBatchOptions& options) {
   if (options.OutputFile && !HasPictureExtension(*options.OutputFile))
     return UsageError("the output file must end in .bmp, .jpg or .tif");
   for (const auto& input : options.Inputs)
-    if (!HasPictureExtension(input))
-      return UsageError("not a .bmp, .jpg or .tif file: " + input.string());
+    if (!HasInputExtension(input))
+      return UsageError("not a .bmp, .jpg, .jpeg, .jpe, .tif or .tiff file: " + input.string());
   return {};
 }
 
@@ -259,6 +282,7 @@ TParseResult ParseBatchArguments(const std::vector<std::string>& arguments,
     }
     if (argument == "--") onlyInputs = true;
     else if (argument == "--help" || argument == "-h") return {TParseStatus::Help, {}};
+    else if (argument == "--version") return {TParseStatus::Version, {}};
     else if (argument == "--overwrite") options.Overwrite = true;
     else if (argument == "--quiet" || argument == "-q") options.Quiet = true;
     else if (ParseSchedulingFlag(argument, options)) continue;
@@ -277,11 +301,14 @@ TParseResult ParseBatchArguments(const std::vector<std::string>& arguments,
 }
 
 std::filesystem::path OutputPathFor(const TBatchOptions& options,
-                                    const std::filesystem::path& input) {
-  if (options.OutputFile) return *options.OutputFile;
-  std::filesystem::path name = input.filename();
-  if (!options.Format.empty()) name.replace_extension(options.Format);
-  return *options.OutputFolder / name;
+                                    const std::filesystem::path& input, int page) {
+  std::filesystem::path name = options.OutputFile ? options.OutputFile->filename() : input.filename();
+  if (!options.OutputFile)
+    name.replace_extension(options.Format.empty() ? ResultExtension(input) : options.Format);
+  if (page > 0)
+    name = name.stem().string() + "-page" + std::to_string(page) + name.extension().string();
+  return options.OutputFile ? options.OutputFile->parent_path() / name
+                            : *options.OutputFolder / name;
 }
 
 }  // namespace velmora

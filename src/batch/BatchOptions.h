@@ -61,8 +61,11 @@ struct TBatchOptions {
   bool AnswerYes = false;
   TBackgroundAnswer Background = TBackgroundAnswer::Usual;
   // Extension of the results with -d (".bmp", ".jpg", ".tif"); empty keeps
-  // the input's own.
+  // the input's own (.jpeg and .jpe give .jpg, .tiff gives .tif).
   std::string Format;
+  // The page read of TIFF inputs of several pages, counted from 1; 0 for
+  // every page, each into a result of its own (NAME-pageN.EXT).
+  int Page = 1;
   std::optional<std::filesystem::path> OutputFile;
   std::optional<std::filesystem::path> OutputFolder;
   bool Overwrite = false;
@@ -72,7 +75,7 @@ struct TBatchOptions {
   TBatchScheduling Scheduling;
 };
 
-enum class TParseStatus { Run, Help, UsageError };
+enum class TParseStatus { Run, Help, Version, UsageError };
 
 struct TParseResult {
   TParseStatus Status = TParseStatus::Run;
@@ -81,8 +84,9 @@ struct TParseResult {
 
 TParseResult ParseBatchArguments(const std::vector<std::string>& arguments, TBatchOptions& options);
 
-// The text of --help.
+// The text of --help, and of --version.
 std::string BatchUsageText();
+std::string BatchVersionText();
 
 // The operation's name as given on the command line.
 const char* BatchOperationName(TBatchOperation operation);
@@ -92,8 +96,9 @@ const char* BatchOperationName(TBatchOperation operation);
 bool BuildJobConfiguration(const TBatchOptions& options, TProgramConfiguration& config,
                            std::string& error);
 
-// Where the result of `input` goes.
+// Where the result of `input` goes; of its page `page` when it is one of
+// several pages written each to a result of its own.
 std::filesystem::path OutputPathFor(const TBatchOptions& options,
-                                    const std::filesystem::path& input);
+                                    const std::filesystem::path& input, int page = 0);
 
 }  // namespace velmora

@@ -18,6 +18,8 @@
 #include "batch/BatchJob.h"
 #include "batch/BatchReport.h"
 #include "batch/BatchScheduling.h"
+#include "imaging/PictureFormat.h"
+#include "imaging/TiffFile.h"
 
 namespace velmora {
 namespace {
@@ -68,7 +70,7 @@ class TPipeHost : public TBatchHost {
 [[noreturn]] void RunChild(const TBatchOptions& options, const TProgramConfiguration& config,
                            const TFileTask& task, int fd) {
   TPipeHost host(options, fd);
-  TJobReport report = RunBatchJob(options, config, task.Input, task.Output, host);
+  TJobReport report = RunBatchJob(options, config, task.Input, task.Output, host, task.Page);
   if (!report.Succeeded && Interrupted()) report.Reasons = {kMsgInterrupted};
   for (const std::string& note : report.Notes) TPipeHost::Send(fd, 'N', note);
   for (const std::string& reason : report.Reasons) TPipeHost::Send(fd, 'R', reason);
@@ -256,6 +258,45 @@ std::filesystem::path ComparableName(const std::filesystem::path& path) {
   return ec ? path.lexically_normal() : absolute;
 }
 
+// Pages of a TIFF input; 1 for other files and for a file that cannot be
+// read now (its job then says why).
+int PageCount(const std::filesystem::path& input) {
+  if (PictureFormatForReading(input) != TPictureFormat::Tiff) return 1;
+  return std::max(TiffPageCount(input), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The name two outputs are told apart by. With -d every output lies in the
+// one folder: names tell them apart (and a list of a million files is
+// planned in a moment).
+std::string ComparedOutput(const TBatchOptions& options, const std::filesystem::path& output) {
+  return (options.OutputFolder ? output.filename() : ComparableName(output)).native();
+}
+
+// The tasks of one input: one, or one per page of a TIFF when every page
+// is asked for. Page outputs must not meet another output either.
+bool AddInputTasks(const TBatchOptions& options, const std::filesystem::path& input,
+                   std::unordered_set<std::string>& outputs, std::vector<TFileTask>& tasks,
+                   std::string& error) {
+  const int pages = options.Page == 0 ? PageCount(input) : 1;
+  if (pages == 1) {
+    tasks.push_back({input, OutputPathFor(options, input, 0), std::max(options.Page, 1)});
+    return true;
+  }
+  for (int page = 1; page <= pages; ++page) {
+    const TFileTask task{input, OutputPathFor(options, input, page), page};
+    if (!outputs.insert(ComparedOutput(options, task.Output)).second) {
+      error = "two inputs would write the same output file " + task.Output.string();
+      return false;
+    }
+    tasks.push_back(task);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool PlanBatch(const TBatchOptions& options, std::vector<TFileTask>& tasks, std::string& error) {
@@ -264,12 +305,8 @@ bool PlanBatch(const TBatchOptions& options, std::vector<TFileTask>& tasks, std:
   std::unordered_set<std::string> outputs;
   outputs.reserve(options.Inputs.size());
   for (const std::filesystem::path& input : options.Inputs) {
-    const std::filesystem::path output = OutputPathFor(options, input);
-    // With -d every output lies in the one folder: names tell them apart
-    // (and a list of a million files is planned in a moment).
-    const std::filesystem::path compared =
-        options.OutputFolder ? output.filename() : ComparableName(output);
-    if (!outputs.insert(compared.native()).second) {
+    const std::filesystem::path output = OutputPathFor(options, input, 0);
+    if (!outputs.insert(ComparedOutput(options, output)).second) {
       error = "two inputs would write the same output file " + output.string();
       return false;
     }
@@ -277,15 +314,14 @@ bool PlanBatch(const TBatchOptions& options, std::vector<TFileTask>& tasks, std:
   const TBatchScheduling& scheduling = options.Scheduling;
   if (!scheduling.Sharded) {
     for (const std::filesystem::path& input : options.Inputs)
-      tasks.push_back({input, OutputPathFor(options, input)});
+      if (!AddInputTasks(options, input, outputs, tasks, error)) return false;
     return true;
   }
-  // A task of a long list keeps only its own part in memory.
+  // A task of a long list keeps only its own part in memory, and opens
+  // only its own TIFFs to count their pages.
   for (const std::size_t position :
-       ShardPositions(options.Inputs, scheduling.ShardIndex, scheduling.ShardCount)) {
-    const std::filesystem::path& input = options.Inputs[position];
-    tasks.push_back({input, OutputPathFor(options, input)});
-  }
+       ShardPositions(options.Inputs, scheduling.ShardIndex, scheduling.ShardCount))
+    if (!AddInputTasks(options, options.Inputs[position], outputs, tasks, error)) return false;
   return true;
 }
 

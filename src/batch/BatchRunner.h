@@ -18,6 +18,7 @@ namespace velmora {
 struct TFileTask {
   std::filesystem::path Input;
   std::filesystem::path Output;
+  int Page = 1;  // of a TIFF input, counted from 1
 };
 
 struct TFileOutcome {
@@ -29,8 +30,9 @@ struct TFileOutcome {
   double Seconds = 0;
 };
 
-// The tasks of the command line; false (with `error`) when two inputs would
-// write the same output file.
+// The tasks of the command line (with --page all, one for every page of a
+// TIFF input of several); false (with `error`) when two inputs would write
+// the same output file.
 bool PlanBatch(const TBatchOptions& options, std::vector<TFileTask>& tasks, std::string& error);
 
 class TReportFile;

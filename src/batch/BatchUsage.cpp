@@ -82,15 +82,21 @@ std::string BatchUsageText() {
   return std::string(R"(Usage: velmora-batch [OPTIONS] INPUT... (-o OUTPUT_FILE | -d OUTPUT_FOLDER)
 
 Runs the corrections of Velmora on BMP, JPEG and TIFF files (.bmp, .jpg,
-.tif), with the same analysis, kernels, readers and writers as the desktop
-program. Every picture counts as opened from a file, so Auto applies as there.
+.jpeg, .jpe, .tif, .tiff), with the same analysis, kernels, readers and
+writers as the desktop program. Every picture counts as opened from a file,
+so Auto applies as there.
 
 Output:
-  -o OUTPUT_FILE          the result of the one INPUT; its extension chooses
-                          the format
-  -d OUTPUT_FOLDER        results keep their input's file name (the folder is
-                          created when missing)
+  -o OUTPUT_FILE          the result of the one INPUT; its extension (.bmp,
+                          .jpg or .tif) chooses the format
+  -d OUTPUT_FOLDER        results keep their input's file name, with .jpg for
+                          .jpeg and .jpe inputs and .tif for .tiff ones (the
+                          folder is created when missing)
   --format bmp|jpg|tif    format of the results with -d (default: the input's)
+  --page N|all            the page read of TIFF files of several pages
+                          (default 1; a note names files with more); all:
+                          every page, each into a result of its own named
+                          NAME-pageN.EXT
   --overwrite             replace existing output files (default: such a file
                           fails and stays as it is)
   Results are written to a temporary file and moved into place when complete.
@@ -137,6 +143,7 @@ Running:
   -q, --quiet             no progress lines and no bar; failures are still
                           named
   -h, --help              this text
+  --version               the version of velmora-batch
 
 )" + SchedulingUsageText() + R"(
 Progress: one line per file on standard error (file, operation, time), and a
@@ -149,5 +156,7 @@ run), 128 + the signal's number when interrupted (130 Ctrl+C, 143 SIGTERM,
 stop where they can; a second interruption stops them at once.
 )");
 }
+
+std::string BatchVersionText() { return "velmora-batch (Velmora) 3.72\n"; }
 
 }  // namespace velmora

@@ -99,6 +99,9 @@ bool RunEncode(const EncodeJob& job, StreamDestination& dest) {
   cinfo.dest = &dest.pub;
   Configure(cinfo, *job.owner, *job.header);
   jpeg_start_compress(&cinfo, TRUE);
+  for (const TJpegSegment& segment : job.owner->Segments)
+    jpeg_write_marker(&cinfo, segment.Marker, segment.Payload.data(),
+                      static_cast<unsigned int>(segment.Payload.size()));
   WriteRows(cinfo, job);
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <ostream>
+#include <vector>
 
 #include "imaging/DibImage.h"
 #include "imaging/JpegComponent.h"
+#include "imaging/JpegSegment.h"
 
 namespace velmora {
 
@@ -18,6 +20,8 @@ class TJPEGFileCompressor : public TJPEGComponent {
   int DensityUnit = 2;
   std::uint16_t XDensity = 1;
   std::uint16_t YDensity = 1;
+  // Written after the JFIF header, in this order.
+  std::vector<TJpegSegment> Segments;
 
   // Writes the picture to `target` with the JFIF header, integer slow DCT,
   // baseline Huffman tables (not optimised), no smoothing and no restart

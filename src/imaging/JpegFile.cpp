@@ -93,7 +93,7 @@ bool ReadJpegPicture(const std::filesystem::path& fileName, const TFileProgress&
 
 bool WriteJpegPicture(const std::filesystem::path& fileName, const TDibImage& image,
                       int quality, const TFileProgress& progress,
-                      const SafeFileWriter::TBeforeRename& beforeRename) {
+                      const TJpegFileMetadata* metadata) {
   SafeFileWriter writer(fileName);
   if (!writer.IsOpen()) {
     ShowError(kMsgOutOfMemory);
@@ -101,11 +101,14 @@ bool WriteJpegPicture(const std::filesystem::path& fileName, const TDibImage& im
   }
   TJPEGFileCompressor compressor;
   compressor.Quality = quality;
-  compressor.DensityUnit = 2;
-  compressor.XDensity = PelsPerMeterToJfifDensity(image.Header->biXPelsPerMeter);
-  compressor.YDensity = PelsPerMeterToJfifDensity(image.Header->biYPelsPerMeter);
-  const bool written = CompressFile(writer.Stream(), fileName, progress, compressor, image) &&
-                       writer.Commit(beforeRename);
+  const TJfifDensity density =
+      metadata ? metadata->Density : JfifDensityFor(TStatedResolution{}, *image.Header);
+  compressor.DensityUnit = density.Unit;
+  compressor.XDensity = density.X;
+  compressor.YDensity = density.Y;
+  if (metadata) compressor.Segments = metadata->Segments;
+  const bool written =
+      CompressFile(writer.Stream(), fileName, progress, compressor, image) && writer.Commit();
   if (!written && !compressor.Aborted())
     ShowError(FormatMessage(kMsgFileWriteError, ShortFileName(fileName)));
   return written;

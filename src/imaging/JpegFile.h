@@ -2,10 +2,12 @@
 // Reading and writing JPEG picture files, with the program's messages.
 
 #include <filesystem>
+#include <vector>
 
 #include "imaging/DibImage.h"
 #include "imaging/FileProgress.h"
-#include "platform/SafeFile.h"
+#include "imaging/JpegSegment.h"
+#include "imaging/PictureResolution.h"
 
 namespace velmora {
 
@@ -16,13 +18,20 @@ namespace velmora {
 bool ReadJpegPicture(const std::filesystem::path& fileName, const TFileProgress& progress,
                      TDibImage& image);
 
-// Writes a 24-bit picture with `quality` (1..100) and its resolution as a
-// density in dots per centimetre. The file is replaced only when complete;
-// a failure shows "File %s write error", a cancel nothing. `beforeRename`
-// works on the complete temporary file before it replaces the target.
+// What a JPEG file states beside its pixels: the JFIF density and the
+// metadata segments written after it.
+struct TJpegFileMetadata {
+  TJfifDensity Density;
+  std::vector<TJpegSegment> Segments;
+};
+
+// Writes a 24-bit picture with `quality` (1..100), with `metadata`, or
+// without it with the picture's resolution as a density in dots per
+// centimetre. The file is replaced only when complete; a failure shows
+// "File %s write error", a cancel nothing.
 bool WriteJpegPicture(const std::filesystem::path& fileName, const TDibImage& image,
                       int quality, const TFileProgress& progress,
-                      const SafeFileWriter::TBeforeRename& beforeRename = {});
+                      const TJpegFileMetadata* metadata = nullptr);
 
 // The JFIF density (dots per centimetre) for a resolution in pixels per
 // metre: rounded halves to even, limited to 0..65535.

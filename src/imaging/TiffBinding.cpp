@@ -42,6 +42,12 @@ TStoreTiffProc TiffModule::StoreTiff() const {
                  : nullptr;
 }
 
+TStoreTiffResolutionProc TiffModule::StoreTiffResolution() const {
+  return handle_ ? reinterpret_cast<TStoreTiffResolutionProc>(
+                       ::dlsym(handle_, kStoreTiffResolutionExport))
+                 : nullptr;
+}
+
 ScopedTiffProgress::ScopedTiffProgress(const TProgressCallback& callback)
     : previous_(currentProgress), proc_(callback ? ForwardProgress : nullptr) {
   currentProgress = &callback;

@@ -21,6 +21,8 @@ class TiffModule {
   // nullptr when the module or the export is missing.
   TReadTiffProc ReadTiff() const;
   TStoreTiffProc StoreTiff() const;
+  // nullptr also for a module that states only pixels per centimetre.
+  TStoreTiffResolutionProc StoreTiffResolution() const;
 
  private:
   void* handle_ = nullptr;

@@ -48,19 +48,20 @@ bool PreparePicture(std::int32_t code, const TTiffInfo& info, const TBitmapInfoH
 }
 
 bool ReadWithModule(TReadTiffProc readTiff, const std::filesystem::path& fileName,
-                    const TFileProgress& progress, TDibImage& image) {
+                    const TFileProgress& progress, TDibImage& image, int page, int* pages) {
   TTiffInfo info{};
   TBitmapInfoHeader found{};
-  std::int32_t unused = 0;
+  std::int32_t count = 0;
   const std::int32_t first =
-      readTiff(fileName.c_str(), 0, 1, &unused, &info, &found, nullptr, nullptr);
+      readTiff(fileName.c_str(), 0, page, &count, &info, &found, nullptr, nullptr);
+  if (pages) *pages = count > 0 ? count : 1;
   if (!PreparePicture(first, info, found, image)) return false;
 
   std::int32_t code;
   {
     ScopedFileProgress scope(progress, kCaptionReading, fileName);
     ScopedTiffProgress forward(progress.Step);
-    code = readTiff(fileName.c_str(), 1, 1, &unused, &info, image.Header, image.Bits,
+    code = readTiff(fileName.c_str(), 1, page, &count, &info, image.Header, image.Bits,
                     forward.Proc());
   }
   if (code != kTiffOk) {
@@ -75,7 +76,7 @@ bool ReadWithModule(TReadTiffProc readTiff, const std::filesystem::path& fileNam
 }  // namespace
 
 bool ReadTiffPicture(const std::filesystem::path& fileName, const TFileProgress& progress,
-                     TDibImage& image) {
+                     TDibImage& image, int page, int* pages) {
   image = TDibImage{};
   TiffModule module;
   const TReadTiffProc readTiff = module.ReadTiff();
@@ -83,18 +84,34 @@ bool ReadTiffPicture(const std::filesystem::path& fileName, const TFileProgress&
     ShowError(kTiffLoadError);
     return false;
   }
-  return ReadWithModule(readTiff, fileName, progress, image);
+  return ReadWithModule(readTiff, fileName, progress, image, page, pages);
+}
+
+int TiffPageCount(const std::filesystem::path& fileName) {
+  TiffModule module;
+  const TReadTiffProc readTiff = module.ReadTiff();
+  if (!readTiff) return 0;
+  TTiffInfo info{};
+  TBitmapInfoHeader header{};
+  std::int32_t pages = 0;
+  readTiff(fileName.c_str(), 0, 1, &pages, &info, &header, nullptr, nullptr);
+  return pages;
 }
 
 bool WriteTiffPicture(const std::filesystem::path& fileName, const TDibImage& image,
                       const TFileProgress& progress,
-                      const SafeFileWriter::TBeforeRename& beforeRename) {
+                      const SafeFileWriter::TBeforeRename& beforeRename,
+                      const TStatedResolution& resolution) {
   TiffModule module;
   const TStoreTiffProc storeTiff = module.StoreTiff();
+  const TStoreTiffResolutionProc storeWithResolution = module.StoreTiffResolution();
   if (!storeTiff) {
     ShowError(kTiffLoadError);
     return false;
   }
+  const TTiffResolution stated{static_cast<std::uint16_t>(resolution.Unit), 0,
+                               resolution.X.Numerator, resolution.X.Denominator,
+                               resolution.Y.Numerator, resolution.Y.Denominator};
   TBitmapInfoHeader header;
   std::memcpy(&header, image.Header, sizeof header);
   header.biSizeImage = 0;
@@ -106,8 +123,11 @@ bool WriteTiffPicture(const std::filesystem::path& fileName, const TDibImage& im
   {
     ScopedFileProgress scope(progress, kCaptionWriting, fileName);
     ScopedTiffProgress forward(progress.Step);
-    code = storeTiff(writer.TemporaryPath().c_str(), 0, &options, &header, image.Bits,
-                     forward.Proc());
+    code = resolution.Known() && storeWithResolution
+               ? storeWithResolution(writer.TemporaryPath().c_str(), 0, &options, &header,
+                                     image.Bits, forward.Proc(), &stated)
+               : storeTiff(writer.TemporaryPath().c_str(), 0, &options, &header, image.Bits,
+                           forward.Proc());
   }
   if (code == kTiffOk && !writer.Commit(beforeRename)) code = kTiffWriteError;
   ShowTiffError(code);

@@ -12,6 +12,7 @@ namespace velmora {
 inline constexpr const char* kTiffModuleName = "TIFF.DLL";
 inline constexpr const char* kReadTiffExport = "ReadTIFF";
 inline constexpr const char* kStoreTiffExport = "StoreTIFF";
+inline constexpr const char* kStoreTiffResolutionExport = "StoreTIFFResolution";
 
 // Result codes of both exports.
 enum TiffResult : std::int32_t {
@@ -51,6 +52,19 @@ struct TTiffStoreOptions {
 };
 static_assert(sizeof(TTiffStoreOptions) == 6);
 
+// The resolution a written file states, as TIFF states it: unit 1 (none:
+// an aspect ratio), 2 (inch) or 3 (centimetre), and each axis as numerator
+// and denominator.
+struct TTiffResolution {
+  std::uint16_t Unit;
+  std::uint16_t Reserved;
+  std::uint32_t XNumerator;
+  std::uint32_t XDenominator;
+  std::uint32_t YNumerator;
+  std::uint32_t YDenominator;
+};
+static_assert(sizeof(TTiffResolution) == 20);
+
 // Progress: the fraction done (0..1) once per row; false cancels.
 using TTiffProgressProc = bool (*)(float fraction);
 
@@ -59,15 +73,24 @@ extern "C" {
 // 40 bytes). readPixels 1: `header` holds the header returned by the first
 // call, which the module checks against the file before it fills `bits`
 // with bottom-up, blue-green-red rows padded to 4 bytes.
+// `page` chooses the picture of a file of several, counted from 1 (reduced
+// copies and masks are not pages); `pages` gets how many the file holds.
 using TReadTiffProc = std::int32_t (*)(const char* fileName, std::uint8_t readPixels,
-                                       std::int32_t reserved, std::int32_t* unused,
+                                       std::int32_t page, std::int32_t* pages,
                                        TTiffInfo* info, void* header, void* bits,
                                        TTiffProgressProc progress);
-// Writes a 24-bit picture given by its header block and rows.
+// Writes a 24-bit picture given by its header block and rows, stating the
+// header's resolution in pixels per centimetre.
 using TStoreTiffProc = std::int32_t (*)(const char* fileName, std::uint8_t reserved,
                                         const TTiffStoreOptions* options,
                                         const void* header, const void* bits,
                                         TTiffProgressProc progress);
+// The same, stating `resolution` instead.
+using TStoreTiffResolutionProc = std::int32_t (*)(const char* fileName, std::uint8_t reserved,
+                                                  const TTiffStoreOptions* options,
+                                                  const void* header, const void* bits,
+                                                  TTiffProgressProc progress,
+                                                  const TTiffResolution* resolution);
 }
 
 }  // namespace velmora

@@ -36,6 +36,59 @@ void Unpack(const std::uint8_t* raw, std::uint32_t count, int bits, std::uint16_
   }
 }
 
+// IEEE half precision to single.
+float HalfToFloat(std::uint16_t half) {
+  const std::uint32_t sign = std::uint32_t{half & 0x8000u} << 16;
+  const std::uint32_t exponent = (half >> 10) & 0x1F;
+  std::uint32_t mantissa = half & 0x3FF;
+  std::uint32_t bits;
+  if (exponent == 0x1F) {
+    bits = sign | 0x7F800000u | (mantissa << 13);
+  } else if (exponent != 0) {
+    bits = sign | ((exponent + 112) << 23) | (mantissa << 13);
+  } else if (mantissa == 0) {
+    bits = sign;
+  } else {  // subnormal: normalise
+    int shift = 0;
+    while (!(mantissa & 0x400)) {
+      mantissa <<= 1;
+      ++shift;
+    }
+    bits = sign | (static_cast<std::uint32_t>(113 - shift) << 23) | ((mantissa & 0x3FF) << 13);
+  }
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// 0..1 to 0..255, rounded; beyond the range clipped, not-a-number black.
+std::uint16_t FloatTo8(double value) {
+  if (!(value > 0)) return 0;
+  if (value >= 1) return 255;
+  return static_cast<std::uint16_t>(value * 255 + 0.5);
+}
+
+// Floating-point samples of `bits` bits (16, 32 or 64) in native order,
+// as libtiff hands them over, brought to 8 bits.
+void UnpackFloat(const std::uint8_t* raw, std::uint32_t count, int bits, std::uint16_t* out,
+                 int outStep) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    double value;
+    if (bits == 16) {
+      std::uint16_t half;
+      std::memcpy(&half, raw + std::size_t{i} * 2, sizeof half);
+      value = HalfToFloat(half);
+    } else if (bits == 32) {
+      float single;
+      std::memcpy(&single, raw + std::size_t{i} * 4, sizeof single);
+      value = single;
+    } else {
+      std::memcpy(&value, raw + std::size_t{i} * 8, sizeof value);
+    }
+    out[std::size_t{i} * outStep] = FloatTo8(value);
+  }
+}
+
 }  // namespace
 
 bool BandDecoder::AddChunks(std::int64_t chunkBytes, std::int64_t rowBytes, std::uint32_t step) {
@@ -105,10 +158,11 @@ void BandDecoder::UnpackRow(std::uint32_t row, std::uint16_t* samples) const {
   for (const Chunk& chunk : chunks_) {
     const std::uint8_t* raw = chunk.raw.get() + row * chunk.rowBytes;
     std::uint16_t* out = samples + std::size_t{chunk.left} * perPixel;
+    const auto unpack = layout_.IsFloat() ? UnpackFloat : Unpack;
     if (chunk.plane < 0)
-      Unpack(raw, chunk.columns * perPixel, layout_.bitsPerSample, out, 1);
+      unpack(raw, chunk.columns * perPixel, layout_.bitsPerSample, out, 1);
     else
-      Unpack(raw, chunk.columns, layout_.bitsPerSample, out + chunk.plane, perPixel);
+      unpack(raw, chunk.columns, layout_.bitsPerSample, out + chunk.plane, perPixel);
   }
 }
 

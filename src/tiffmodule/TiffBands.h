@@ -1,8 +1,8 @@
 #pragma once
 // Decodes a TIFF picture band by band (one strip, or one row of tiles) and
 // hands out its rows as unpacked samples, whatever the sample size (1 to 16
-// bits), the sample layout (contiguous or planar) and the storage (strips
-// or tiles). The raw band is kept packed, so memory stays near the size of
+// bits, or floating point, handed out as 0..255), the sample layout
+// (contiguous or planar) and the storage (strips or tiles). The raw band is kept packed, so memory stays near the size of
 // the file's own strips.
 
 #include <tiffio.h>

@@ -10,6 +10,17 @@ namespace {
 constexpr std::int32_t kDefaultPelsPerMeter = 2835;
 constexpr int kMaxExtraSamples = 8;
 
+// Not a page: reduced copies of a picture and transparency masks.
+bool IsPage(TIFF* tiff) {
+  std::uint32_t kind = 0;
+  if (TIFFGetField(tiff, TIFFTAG_SUBFILETYPE, &kind) == 1 &&
+      (kind & (FILETYPE_REDUCEDIMAGE | FILETYPE_MASK)) != 0)
+    return false;
+  std::uint16_t oldKind = 0;
+  return !(TIFFGetField(tiff, TIFFTAG_OSUBFILETYPE, &oldKind) == 1 &&
+           oldKind == OFILETYPE_REDUCEDIMAGE);
+}
+
 std::int32_t PelsPerMeter(float resolution, std::uint16_t unit) {
   const double perMeter = unit == RESUNIT_CENTIMETER
                               ? static_cast<double>(resolution) * 100.0
@@ -25,8 +36,11 @@ void ReadResolution(TIFF* tiff, TiffLayout& layout) {
   float x = 0, y = 0;
   const bool haveX = TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) == 1;
   const bool haveY = TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) == 1;
-  layout.xPelsPerMeter = haveX ? PelsPerMeter(x, unit) : kDefaultPelsPerMeter;
-  layout.yPelsPerMeter = haveY ? PelsPerMeter(y, unit) : layout.xPelsPerMeter;
+  // Without a unit the values give only the shape of a pixel: such a
+  // picture states no resolution.
+  const bool stated = haveX && unit != RESUNIT_NONE;
+  layout.xPelsPerMeter = stated ? PelsPerMeter(x, unit) : kDefaultPelsPerMeter;
+  layout.yPelsPerMeter = stated && haveY ? PelsPerMeter(y, unit) : layout.xPelsPerMeter;
 }
 
 void ReadExtraSamples(TIFF* tiff, TiffLayout& layout) {
@@ -47,12 +61,16 @@ bool IsSampleSize(std::uint16_t bits) {
 }  // namespace
 
 bool TiffLayout::IsReadableAs24Bits() const {
-  if (sampleFormat != SAMPLEFORMAT_UINT || !IsSampleSize(bitsPerSample)) return false;
   if (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE) return false;
   // Samples beyond the colour ones must be declared as extra samples; a
   // few (alpha, masks) are read past, hundreds are not a photograph.
   if (samplesPerPixel != ColorSamples() + extraSamples || extraSamples > kMaxExtraSamples)
     return false;
+  if (IsFloat())
+    return (bitsPerSample == 16 || bitsPerSample == 32 || bitsPerSample == 64) &&
+           (photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_MINISBLACK ||
+            photometric == PHOTOMETRIC_MINISWHITE);
+  if (sampleFormat != SAMPLEFORMAT_UINT || !IsSampleSize(bitsPerSample)) return false;
   switch (photometric) {
     case PHOTOMETRIC_RGB:
       return bitsPerSample >= 8;
@@ -81,6 +99,11 @@ std::int32_t ReadTiffLayout(TIFF* tiff, TiffLayout& layout) {
   TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &layout.compression);
   TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &layout.sampleFormat);
   if (layout.bitsPerSample == 0 || layout.samplesPerPixel == 0) return kTiffTagError;
+  // libtiff's JPEG codec turns YCbCr into RGB while it decodes.
+  if (layout.compression == COMPRESSION_JPEG && layout.photometric == PHOTOMETRIC_YCBCR &&
+      TIFFIsCODECConfigured(COMPRESSION_JPEG) &&
+      TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB) == 1)
+    layout.photometric = PHOTOMETRIC_RGB;
   ReadExtraSamples(tiff, layout);
   std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
   layout.hasColormap = layout.photometric == PHOTOMETRIC_PALETTE &&
@@ -91,13 +114,37 @@ std::int32_t ReadTiffLayout(TIFF* tiff, TiffLayout& layout) {
 }
 
 std::int32_t UnsupportedCodeFor(const TiffLayout& layout) {
-  if (layout.compression == COMPRESSION_CCITTRLE ||
-      layout.compression == COMPRESSION_CCITTFAX3)
-    return kTiffCcittT4;
-  if (layout.compression == COMPRESSION_CCITTFAX4) return kTiffCcittT6;
-  if (!TIFFIsCODECConfigured(layout.compression)) return kTiffUnsupported;
+  if (!TIFFIsCODECConfigured(layout.compression)) {
+    if (layout.compression == COMPRESSION_CCITTRLE || layout.compression == COMPRESSION_CCITTFAX3)
+      return kTiffCcittT4;
+    if (layout.compression == COMPRESSION_CCITTFAX4) return kTiffCcittT6;
+    return kTiffUnsupported;
+  }
   if (!layout.IsReadableAs24Bits()) return kTiffUnsupported;
   return kTiffOk;
+}
+
+bool SelectTiffPage(TIFF* tiff, int page, int* pages) {
+  constexpr int kMaxPages = 65535;
+  if (page < 1 || TIFFSetDirectory(tiff, 0) != 1) return false;
+  int counted = 0;
+  tdir_t chosen = 0;
+  bool found = false;
+  do {
+    if (!IsPage(tiff)) continue;
+    if (++counted == page) {
+      chosen = TIFFCurrentDirectory(tiff);
+      found = true;
+      if (!pages) break;
+    }
+  } while (counted < kMaxPages && TIFFReadDirectory(tiff) == 1);
+  // A file of reduced copies only: its first picture is its one page.
+  if (counted == 0) {
+    counted = 1;
+    found = page == 1;
+  }
+  if (pages) *pages = counted;
+  return found && (TIFFCurrentDirectory(tiff) == chosen || TIFFSetDirectory(tiff, chosen) == 1);
 }
 
 TBitmapInfoHeader MakeInfoHeader(const TiffLayout& layout) {

@@ -29,17 +29,25 @@ struct TiffLayout {
   std::int32_t yPelsPerMeter = 0;
 
   int BitCount() const { return bitsPerSample * samplesPerPixel; }
+  bool IsFloat() const { return sampleFormat == SAMPLEFORMAT_IEEEFP; }
   // Colour samples per pixel: 3 for RGB, 1 for gray and palette pictures.
   int ColorSamples() const { return photometric == PHOTOMETRIC_RGB ? 3 : 1; }
-  // RGB with 8 or 16 bits per sample, gray with 1 to 16 bits and palette
-  // pictures with 1 to 8 bits, any of them with extra samples, all read as
-  // 24-bit pictures.
+  // RGB with 8 or 16 bits per sample, gray with 1 to 16 bits, RGB and gray
+  // with floating-point samples (16, 32 or 64 bits) and palette pictures
+  // with 1 to 8 bits, any of them with extra samples, all read as 24-bit
+  // pictures. JPEG-compressed YCbCr arrives as RGB.
   bool IsReadableAs24Bits() const;
 };
 
-// Reads the tags; kTiffOk or the code that explains why the picture cannot
-// be described.
+// Reads the tags of the current directory; kTiffOk or the code that
+// explains why the picture cannot be described. Asks libtiff for RGB from
+// JPEG-compressed YCbCr.
 std::int32_t ReadTiffLayout(TIFF* tiff, TiffLayout& layout);
+
+// Makes page `page` (counted from 1; reduced copies and masks are not
+// pages) the current directory. With `pages`, counts every page of the
+// file into it. False when there is no such page.
+bool SelectTiffPage(TIFF* tiff, int page, int* pages);
 
 // Code for a picture whose codec or samples the module does not read.
 std::int32_t UnsupportedCodeFor(const TiffLayout& layout);

@@ -5,22 +5,32 @@
 namespace velmora::tiffmodule {
 namespace {
 
-std::uint8_t Round16To8(std::uint16_t value) {
-  return static_cast<std::uint8_t>((std::uint32_t{value} * 255 + 32767) / 65535);
+// Colour maps hold 16-bit values, but some writers put 8-bit ones there.
+// As libtiff's own reader: a map whose values all stay below 256 is taken
+// as 8 bits, any other keeps the high byte of each value.
+bool IsEightBitMap(const std::uint16_t* red, const std::uint16_t* green,
+                   const std::uint16_t* blue, std::uint32_t entries) {
+  for (std::uint32_t i = 0; i < entries; ++i)
+    if (red[i] >= 256 || green[i] >= 256 || blue[i] >= 256) return false;
+  return true;
 }
 
 }  // namespace
 
 PixelConverter::PixelConverter(TIFF* tiff, const TiffLayout& layout)
-    : layout_(layout), maxValue_((1u << layout.bitsPerSample) - 1) {
+    : layout_(layout),
+      maxValue_(layout.IsFloat() ? 255 : (1u << std::min<int>(layout.bitsPerSample, 16)) - 1) {
   if (layout.photometric != PHOTOMETRIC_PALETTE) return;
   std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
   if (TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue) != 1 || !red || !green || !blue)
     return;
   // libtiff holds 2^bitsPerSample entries for a colour map.
   const std::uint32_t entries = std::min<std::uint32_t>(maxValue_ + 1, 256);
+  const int shift = IsEightBitMap(red, green, blue, entries) ? 0 : 8;
   for (std::uint32_t i = 0; i < entries; ++i)
-    palette_[i] = {Round16To8(red[i]), Round16To8(green[i]), Round16To8(blue[i])};
+    palette_[i] = {static_cast<std::uint8_t>(red[i] >> shift),
+                   static_cast<std::uint8_t>(green[i] >> shift),
+                   static_cast<std::uint8_t>(blue[i] >> shift)};
 }
 
 std::uint8_t PixelConverter::Scaled(std::uint32_t value) const {

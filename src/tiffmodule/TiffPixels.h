@@ -1,7 +1,8 @@
 #pragma once
 // Turns the unpacked samples of one pixel row into 24-bit blue-green-red:
-// samples scaled to 8 bits with rounding, gray and palette pictures
-// expanded, white-is-zero inverted and alpha composited over white.
+// samples scaled to 8 bits with rounding (floating-point ones arrive as
+// 0..255 already), gray and palette pictures expanded, white-is-zero
+// inverted and alpha composited over white.
 
 #include <tiffio.h>
 

@@ -36,12 +36,17 @@ bool SameGeometry(const TBitmapInfoHeader& a, const TBitmapInfoHeader& b) {
 
 }  // namespace
 
-std::int32_t ReadTiffHeader(const char* fileName, TTiffInfo& info,
-                            TBitmapInfoHeader& header) {
+std::int32_t ReadTiffHeader(const char* fileName, int page, TTiffInfo& info,
+                            TBitmapInfoHeader& header, std::int32_t& pages) {
   std::memset(&info, 0, sizeof info);
   info.Predictor = 1;
+  pages = 0;
   TiffHandle tiff(fileName, "r");
   if (!tiff) return OpenFailureCode(fileName);
+  int count = 0;
+  const bool found = SelectTiffPage(tiff.Get(), page, &count);
+  pages = count;
+  if (!found) return kTiffTagError;
   TiffLayout layout;
   if (const std::int32_t code = ReadTiffLayout(tiff.Get(), layout); code != kTiffOk)
     return code;
@@ -51,10 +56,11 @@ std::int32_t ReadTiffHeader(const char* fileName, TTiffInfo& info,
   return UnsupportedCodeFor(layout);
 }
 
-std::int32_t ReadTiffPixels(const char* fileName, const TBitmapInfoHeader& expected,
+std::int32_t ReadTiffPixels(const char* fileName, int page, const TBitmapInfoHeader& expected,
                             std::uint8_t* bits, TTiffProgressProc progress) {
   TiffHandle tiff(fileName, "r");
   if (!tiff) return OpenFailureCode(fileName);
+  if (!SelectTiffPage(tiff.Get(), page, nullptr)) return kTiffTagError;
   TiffLayout layout;
   if (const std::int32_t code = ReadTiffLayout(tiff.Get(), layout); code != kTiffOk)
     return code;

@@ -21,7 +21,28 @@ bool IsWritable(const TBitmapInfoHeader& header) {
          header.biWidth <= kMaxDibDimension && header.biHeight <= kMaxDibDimension;
 }
 
-void SetTags(TIFF* tiff, const TBitmapInfoHeader& header) {
+bool IsStated(const TTiffResolution* resolution) {
+  return resolution && resolution->Unit >= RESUNIT_NONE && resolution->Unit <= RESUNIT_CENTIMETER &&
+         resolution->XNumerator > 0 && resolution->XDenominator > 0 &&
+         resolution->YNumerator > 0 && resolution->YDenominator > 0;
+}
+
+void SetResolution(TIFF* tiff, const TBitmapInfoHeader& header,
+                   const TTiffResolution* resolution) {
+  if (IsStated(resolution)) {
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, resolution->Unit);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION,
+                 static_cast<double>(resolution->XNumerator) / resolution->XDenominator);
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION,
+                 static_cast<double>(resolution->YNumerator) / resolution->YDenominator);
+  } else if (header.biXPelsPerMeter > 0 && header.biYPelsPerMeter > 0) {
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<double>(header.biXPelsPerMeter) / 100.0);
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<double>(header.biYPelsPerMeter) / 100.0);
+  }
+}
+
+void SetTags(TIFF* tiff, const TBitmapInfoHeader& header, const TTiffResolution* resolution) {
   const auto width = static_cast<std::uint32_t>(header.biWidth);
   const std::int64_t rowsPerStrip =
       std::clamp<std::int64_t>(kStripBytes / (std::int64_t{width} * kChannels), 1, header.biHeight);
@@ -35,11 +56,7 @@ void SetTags(TIFF* tiff, const TBitmapInfoHeader& header) {
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
   TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
   TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(rowsPerStrip));
-  if (header.biXPelsPerMeter > 0 && header.biYPelsPerMeter > 0) {
-    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
-    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<double>(header.biXPelsPerMeter) / 100.0);
-    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<double>(header.biYPelsPerMeter) / 100.0);
-  }
+  SetResolution(tiff, header, resolution);
 }
 
 std::int32_t WriteRows(TIFF* tiff, const TBitmapInfoHeader& header, const std::uint8_t* bits,
@@ -66,11 +83,12 @@ std::int32_t WriteRows(TIFF* tiff, const TBitmapInfoHeader& header, const std::u
 }  // namespace
 
 std::int32_t WriteTiffFile(const char* fileName, const TBitmapInfoHeader& header,
-                           const std::uint8_t* bits, TTiffProgressProc progress) {
+                           const std::uint8_t* bits, TTiffProgressProc progress,
+                           const TTiffResolution* resolution) {
   if (!IsWritable(header)) return kTiffBadArguments;
   TiffHandle tiff(fileName, "w");
   if (!tiff) return kTiffWriteError;
-  SetTags(tiff.Get(), header);
+  SetTags(tiff.Get(), header, resolution);
   std::int32_t code = WriteRows(tiff.Get(), header, bits, progress);
   if (!tiff.Close() && code == kTiffOk) code = kTiffWriteError;
   if (code != kTiffOk) ::unlink(fileName);

@@ -14,6 +14,7 @@
 #include "imaging/Bmp.h"
 #include "imaging/MetadataFixtures.h"
 #include "imaging/PictureFiles.h"
+#include "imaging/TiffSamples.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"
 
@@ -118,6 +119,37 @@ class FilesTest : public QObject {
     fields = testing::ExifToolFields(app_.folder->Dir() / "turned.jpg");
     QVERIFY2(testing::MissingCameraFields(fields, 24, 16).empty(), fields.c_str());
     QVERIFY(channel_.Boxes().empty());
+  }
+
+  // A scanner's TIFF file of three pages: the first opens, the program
+  // says there are more and, answered Yes, opens each in a window of its
+  // own; answered No, only the first.
+  void everyPageOfATiffFileOpensWhenAsked() {
+    QVERIFY(testing::WriteGrayPages(app_.folder->Dir() / "pages.tif",
+                                    {{10, 6, 90}, {11, 6, 90}, {12, 6, 90}}));
+
+    channel_.QueueAnswer(IDYES);
+    QVERIFY(Open(Path("pages.tif")));
+    QCOMPARE(channel_.Boxes().size(), size_t(1));
+    QCOMPARE(QString::fromStdString(channel_.Boxes()[0].text),
+             QString("pages.tif holds 3 pages. Open every page in a window of its own?\n"
+                     "(No opens the first page only.)"));
+    const QList<QMdiSubWindow*> windows = app_.window->MdiArea()->subWindowList();
+    QCOMPARE(windows.size(), 3);
+    for (int page = 0; page < 3; ++page) {
+      auto* child = qobject_cast<TfrmMDIChild*>(windows[page]->widget());
+      QCOMPARE(child->Image().Header->biWidth, 10 + page);
+      QCOMPARE(QString::fromStdString(child->FileName()),
+               page == 0 ? Path("pages.tif")
+                         : Path("pages.tif") + QString(" (page %1 of 3)").arg(page + 1));
+      QVERIFY(child->Saved());
+    }
+
+    channel_.Clear();
+    channel_.QueueAnswer(IDNO);
+    QVERIFY(Open(Path("pages.tif")));
+    QCOMPARE(channel_.Boxes().size(), size_t(1));
+    QCOMPARE(app_.window->MdiArea()->subWindowList().size(), 4);
   }
 
   void cancelledJpegOptionsSaveNothing() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "BatchTestSupport.h"
 #include "ResultImageData.h"
@@ -221,8 +222,10 @@ TEST(BatchIdentity, ToolResultsEqualTheProcessingControlByteForByte) {
 // the same with camera metadata and held on its side, a BMP scan and a TIFF),
 // in every output format, against the table recorded by the program as it
 // was: a change of the readers, the analysis, the kernels or the writers that
-// moves one byte of a result's image data shows here. Recording a new table
-// (VELMORA_RECORD_RESULTS=1) is only for a change of results that is meant.
+// moves one byte of a result's image data shows here, and with the time of
+// saving held by SOURCE_DATE_EPOCH, one byte of a whole result file (its
+// metadata included). Recording a new table (VELMORA_RECORD_RESULTS=1) is
+// only for a change of results that is meant.
 const std::filesystem::path kRecordedResults = BATCH_TESTDATA "/recorded-results.txt";
 
 std::vector<std::filesystem::path> RecordingInputs(const TempDir& dir) {
@@ -244,25 +247,53 @@ std::string CaseSlug(const std::string& name) {
   return slug;
 }
 
-// "case|input|format" -> fingerprint of the result's image data.
-using TFingerprints = std::map<std::string, std::string>;
+// Fingerprints of a result's image data and of the whole file.
+struct TResultPrints {
+  std::string ImageData;
+  std::string File;
+};
+
+// "case|input|format" -> the result's fingerprints.
+using TFingerprints = std::map<std::string, TResultPrints>;
 
 TFingerprints ReadRecordedResults() {
   TFingerprints table;
   std::ifstream in(kRecordedResults);
-  std::string key, fingerprint;
-  while (in >> key >> fingerprint) table[key] = fingerprint;
+  std::string key;
+  TResultPrints prints;
+  while (in >> key >> prints.ImageData >> prints.File) table[key] = prints;
   return table;
 }
 
 void WriteRecordedResults(const TFingerprints& table) {
   std::ofstream out(kRecordedResults, std::ios::trunc);
-  for (const auto& [key, fingerprint] : table) out << key << " " << fingerprint << "\n";
+  for (const auto& [key, prints] : table)
+    out << key << " " << prints.ImageData << " " << prints.File << "\n";
 }
+
+// The time a result states as its time of saving, for as long as it lives.
+class ScopedSaveTime {
+ public:
+  explicit ScopedSaveTime(const char* secondsSince1970) {
+    if (const char* old = std::getenv(kName)) old_ = old;
+    ::setenv(kName, secondsSince1970, 1);
+  }
+  ~ScopedSaveTime() {
+    if (old_) ::setenv(kName, old_->c_str(), 1);
+    else ::unsetenv(kName);
+  }
+  ScopedSaveTime(const ScopedSaveTime&) = delete;
+  ScopedSaveTime& operator=(const ScopedSaveTime&) = delete;
+
+ private:
+  static constexpr const char* kName = "SOURCE_DATE_EPOCH";
+  std::optional<std::string> old_;
+};
 
 TEST(BatchIdentity, ResultsStayAsRecorded) {
   TempDir dir;
   const std::vector<std::filesystem::path> inputs = RecordingInputs(dir);
+  const ScopedSaveTime saved("1700000000");
   TFingerprints found;
   for (const IdentityCase& test : Cases())
     for (const std::string format : {"bmp", "jpg", "tif"}) {
@@ -279,7 +310,8 @@ TEST(BatchIdentity, ResultsStayAsRecorded) {
         const auto result = folder / (input.stem().string() + "." + format);
         const std::vector<unsigned char> data = ResultImageData(result);
         EXPECT_FALSE(data.empty()) << result;
-        found[CaseSlug(test.Name) + "|" + input.filename().string() + "|" + format] = Fingerprint(data);
+        found[CaseSlug(test.Name) + "|" + input.filename().string() + "|" + format] = {
+            Fingerprint(data), Fingerprint(ReadAllBytes(result))};
       }
     }
   if (std::getenv("VELMORA_RECORD_RESULTS")) {
@@ -288,13 +320,14 @@ TEST(BatchIdentity, ResultsStayAsRecorded) {
   }
   const TFingerprints recorded = ReadRecordedResults();
   ASSERT_FALSE(recorded.empty()) << kRecordedResults;
-  for (const auto& [key, fingerprint] : recorded) {
+  for (const auto& [key, prints] : recorded) {
     const auto it = found.find(key);
     if (it == found.end()) {
       ADD_FAILURE() << key << " was recorded but no longer runs";
       continue;
     }
-    EXPECT_EQ(it->second, fingerprint) << key << ": the image data changed";
+    EXPECT_EQ(it->second.ImageData, prints.ImageData) << key << ": the image data changed";
+    EXPECT_EQ(it->second.File, prints.File) << key << ": the file changed";
   }
 }
 

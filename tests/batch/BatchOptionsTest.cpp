@@ -132,6 +132,9 @@ TEST(BatchOptions, UsageErrors) {
       {"a.bmp", "-o", "b.bmp", "--format", "jpg"},
       {"a.bmp", "-d", "out", "-j", "0"},
       {"a.bmp", "-d", "out", "--jpeg-quality", "101"},
+      {"a.bmp", "-d", "out", "--page", "0"},
+      {"a.bmp", "-d", "out", "--page", "every"},
+      {"a.jpeg", "-o", "b.jpeg"},
   };
   for (const auto& arguments : cases) {
     TBatchOptions options;
@@ -188,7 +191,8 @@ TEST(BatchOptions, HelpNamesEveryOption) {
         "--contrast-white", "--contrast-black", "--white-sheet", "--black-paint", "--gamma",
         "--layer-range", "--filter-range", "--passes", "--color", "--color-mode",
         "--background-level", "--jpeg-quality", "--on-question", "--on-background", "--format",
-        "-o ", "-d ", "--overwrite", "-j ", "--quiet", "--help", "correct-layer", "replace-color",
+        "-o ", "-d ", "--overwrite", "-j ", "--quiet", "--help", "--version", "--page",
+        ".jpeg", ".jpe", ".tiff", "NAME-pageN.EXT", "correct-layer", "replace-color",
         "fill-layer", "transfer-layer", "filter", "rotate270", "resize=WxH", "cut=L,T,R,B"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
@@ -201,6 +205,38 @@ TEST(BatchOptions, HelpSaysRegionColoursOnlyGroup) {
                            "--color C8A080 --region 10,10,30,30:000001"})
     EXPECT_NE(help.find(text), std::string::npos) << text;
   EXPECT_EQ(help.find("standing for the collection colour"), std::string::npos);
+}
+
+TEST(BatchOptions, VersionAndPages) {
+  TBatchOptions options;
+  EXPECT_EQ(Parse({"--version"}, options).Status, TParseStatus::Version);
+  EXPECT_EQ(BatchVersionText(), "velmora-batch (Velmora) 3.72\n");
+  ASSERT_EQ(Parse({"a.tif", "-d", "out"}, options).Status, TParseStatus::Run);
+  EXPECT_EQ(options.Page, 1);
+  TBatchOptions third, all;
+  ASSERT_EQ(Parse({"a.tif", "-d", "out", "--page", "3"}, third).Status, TParseStatus::Run);
+  EXPECT_EQ(third.Page, 3);
+  ASSERT_EQ(Parse({"a.tif", "-d", "out", "--page=all"}, all).Status, TParseStatus::Run);
+  EXPECT_EQ(all.Page, 0);
+  EXPECT_EQ(OutputPathFor(all, "x/a.tif", 2), std::filesystem::path("out/a-page2.tif"));
+}
+
+// The other spellings the program opens are taken; results use the short
+// one, which the writers take.
+TEST(BatchOptions, LongExtensionsGiveShortOnes) {
+  TBatchOptions options;
+  ASSERT_EQ(Parse({"x/a.jpeg", "x/b.JPE", "x/c.tiff", "x/d.JPG", "-d", "out"}, options).Status,
+            TParseStatus::Run);
+  EXPECT_EQ(OutputPathFor(options, "x/a.jpeg"), std::filesystem::path("out/a.jpg"));
+  EXPECT_EQ(OutputPathFor(options, "x/b.JPE"), std::filesystem::path("out/b.jpg"));
+  EXPECT_EQ(OutputPathFor(options, "x/c.tiff"), std::filesystem::path("out/c.tif"));
+  EXPECT_EQ(OutputPathFor(options, "x/d.JPG"), std::filesystem::path("out/d.JPG"));
+  TBatchOptions clash;
+  ASSERT_EQ(Parse({"x/a.jpeg", "y/a.jpg", "-d", "out"}, clash).Status, TParseStatus::Run);
+  std::vector<TFileTask> tasks;
+  std::string error;
+  EXPECT_FALSE(PlanBatch(clash, tasks, error));
+  EXPECT_NE(error.find("a.jpg"), std::string::npos);
 }
 
 TEST(BatchOptions, OutputNamesAndCollisions) {

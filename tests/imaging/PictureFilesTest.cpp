@@ -145,7 +145,8 @@ TEST_P(PictureRoundTripTest, WrittenPictureReadsBack) {
 INSTANTIATE_TEST_SUITE_P(Formats, PictureRoundTripTest,
                          ::testing::Values(RoundTrip{".bmp", 0, 11811},
                                            RoundTrip{".tif", 0, 11811},
-                                           RoundTrip{".jpg", 40, 11800}),
+                                           // 300 dpi, which JFIF states exactly
+                                           RoundTrip{".jpg", 40, 11811}),
                          [](const auto& info) { return std::string(info.param.extension + 1); });
 
 TEST_F(PictureFilesTest, JpegArrivesAsFortyByteHeaderAndGlobalRows) {

@@ -1,11 +1,13 @@
 // What a photograph carries through opening and saving: camera metadata in
-// every pair of formats that can hold it, camera orientation turned into
-// upright pixels, and metadata damaged in every way a file can damage it.
+// every pair of formats that can hold it (and nothing the checker finds
+// wrong that the source did not have), and camera orientation turned into
+// upright pixels.
 
 #include <gtest/gtest.h>
 
+#include <tiffio.h>
+
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,7 @@ TEST_P(MetadataRoundTrip, CameraExifXmpIptcAndProfileSurviveSaving) {
   const std::string fields = testing::ExifToolFields(saved);
   EXPECT_EQ(testing::MissingCameraFields(fields, Width(), Height()), std::vector<std::string>{})
       << fields;
+  EXPECT_EQ(testing::NewWarnings(source, saved), std::vector<std::string>{});
   EXPECT_TRUE(channel_.Boxes().empty());
 
   // The file still reads as the same picture, and already upright.
@@ -100,6 +103,60 @@ INSTANTIATE_TEST_SUITE_P(Formats, MetadataRoundTrip,
                          [](const auto& info) {
                            return std::string(info.param.from) + "_to_" + info.param.to;
                          });
+
+// A scanner's JPEG-compressed TIFF: its description reaches the saved JPEG,
+// the tags of its own storage (the codec's tables) do not.
+TEST_F(PictureMetadataTest, StorageTagsOfACompressedTiffStayBehind) {
+  TIFF* tiff = TIFFOpen((dir_ / "scan.tif").c_str(), "w");
+  ASSERT_NE(tiff, nullptr);
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 16u);
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 16u);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+  TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16u);
+  TIFFSetField(tiff, TIFFTAG_MAKE, "Scanner 9");
+  std::vector<std::uint8_t> row(48, 120);
+  for (std::uint32_t y = 0; y < 16; ++y) ASSERT_EQ(TIFFWriteScanline(tiff, row.data(), y, 0), 1);
+  TIFFClose(tiff);
+  ASSERT_TRUE(Read(dir_ / "scan.tif"));
+  ASSERT_TRUE(WritePictureFile(dir_ / "scan.jpg", opened_.Image, 90, {}, &opened_.Metadata));
+  const std::string fields = testing::ExifToolFields(dir_ / "scan.jpg");
+  EXPECT_TRUE(testing::HasField(fields, "IFD0:Make", "\"Scanner 9\"")) << fields;
+  for (const char* storage : {"IFD0:JPEGTables", "IFD0:YCbCrSubSampling", "IFD0:Compression"})
+    EXPECT_FALSE(testing::HasKey(fields, storage)) << storage << fields;
+}
+
+// A TIFF whose IPTC tag is cut short (as some converters write it) but
+// whose Photoshop resources hold the whole datasets: they are taken from
+// there, and nothing is called damaged.
+TEST_F(PictureMetadataTest, IptcCutShortInItsTagIsTakenFromTheResources) {
+  const std::vector<std::uint8_t> datasets = {0x1C, 0x02, 0x19, 0x00, 0x05, 'b', 'o', 'a', 't', 's'};
+  // One resource: signature, id, empty name, size, the datasets.
+  std::vector<std::uint8_t> resources = {'8', 'B', 'I', 'M', 0x04, 0x04, 0, 0, 0, 0, 0, 10};
+  resources.resize(resources.size() + datasets.size());
+  std::copy(datasets.begin(), datasets.end(), resources.end() - 10);
+  TIFF* tiff = TIFFOpen((dir_ / "converted.tif").c_str(), "w");
+  ASSERT_NE(tiff, nullptr);
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 4u);
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2u);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tiff, TIFFTAG_RICHTIFFIPTC, std::uint32_t{7}, datasets.data());
+  TIFFSetField(tiff, TIFFTAG_PHOTOSHOP, static_cast<std::uint32_t>(resources.size()),
+               resources.data());
+  std::vector<std::uint8_t> row(12, 90);
+  for (std::uint32_t y = 0; y < 2; ++y) ASSERT_EQ(TIFFWriteScanline(tiff, row.data(), y, 0), 1);
+  TIFFClose(tiff);
+  ASSERT_TRUE(Read(dir_ / "converted.tif"));
+  EXPECT_TRUE(opened_.Metadata.Dropped.empty());
+  ASSERT_TRUE(WritePictureFile(dir_ / "converted.jpg", opened_.Image, 90, {}, &opened_.Metadata));
+  const std::string fields = testing::ExifToolFields(dir_ / "converted.jpg");
+  EXPECT_TRUE(testing::HasField(fields, "IPTC:Keywords", "\"boats\"")) << fields;
+}
 
 TEST_F(PictureMetadataTest, BmpKeepsNoMetadataAndAPictureWithoutAnyGainsNone) {
   WriteCameraFile(dir_ / "camera.jpg", 1);
@@ -197,123 +254,6 @@ TEST_F(PictureMetadataTest, JpegOrientationsSixAndEightOpenUprightAndSaveAsOne) 
     EXPECT_TRUE(testing::HasField(fields, "File:ImageWidth", "16")) << fields;
   }
 }
-
-// Metadata segments that a hostile or broken file carries, put in front of
-// a sound JPEG.
-std::vector<std::uint8_t> Segment(std::uint8_t marker, const std::vector<std::uint8_t>& payload) {
-  const std::size_t length = payload.size() + 2;
-  std::vector<std::uint8_t> bytes = {0xFF, marker, static_cast<std::uint8_t>(length >> 8),
-                                     static_cast<std::uint8_t>(length)};
-  bytes.insert(bytes.end(), payload.begin(), payload.end());
-  return bytes;
-}
-
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
-// All bytes of a literal that holds zero bytes, without its terminator.
-template <std::size_t N>
-std::vector<std::uint8_t> Literal(const char (&text)[N]) {
-  return Bytes(std::string(text, N - 1));
-}
-
-std::vector<std::uint8_t> operator+(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// A little-endian TIFF header and one directory of `entries` (tag, type,
-// count, 4-byte value), followed by the offset of the next directory.
-std::vector<std::uint8_t> ExifBlock(
-    const std::vector<std::array<std::uint32_t, 4>>& entries, std::uint32_t next) {
-  std::vector<std::uint8_t> b = Literal("Exif\0\0II*\0\x08\0\0\0");
-  auto put = [&b](std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  put(static_cast<std::uint32_t>(entries.size()), 2);
-  for (const auto& e : entries) {
-    put(e[0], 2);
-    put(e[1], 2);
-    put(e[2], 4);
-    put(e[3], 4);
-  }
-  put(next, 4);
-  return b;
-}
-
-std::vector<std::uint8_t> IccSegment(std::vector<std::uint8_t> profile, int part, int parts) {
-  return Segment(0xE2, Literal("ICC_PROFILE\0") +
-                           std::vector<std::uint8_t>{static_cast<std::uint8_t>(part),
-                                                     static_cast<std::uint8_t>(parts)} +
-                           profile);
-}
-
-struct Damage {
-  const char* name;
-  std::function<std::vector<std::uint8_t>()> segments;
-};
-
-std::vector<Damage> Damages() {
-  const std::vector<std::uint8_t> profile = testing::SmallIccProfile();
-  std::vector<std::uint8_t> liar = profile;
-  liar[0] = 0x7F;  // claims almost 2 GB
-  std::vector<std::uint8_t> shortLiar = profile;
-  shortLiar[3] = 100;  // claims less than it holds
-  return {
-      {"looping_directories",
-       [] { return Segment(0xE1, ExifBlock({{0x0112, 3, 1, 6}, {0x8769, 4, 1, 8}}, 8)); }},
-      {"oversized_count",
-       [] { return Segment(0xE1, ExifBlock({{0x010F, 2, 0x7FFFFFFF, 26}}, 0)); }},
-      {"directory_beyond_the_end",
-       [] { return Segment(0xE1, ExifBlock({{0x0112, 3, 1, 3}}, 0x7FFFFFF0)); }},
-      {"truncated_exif",
-       [] {
-         std::vector<std::uint8_t> block = ExifBlock({{0x0112, 3, 1, 3}}, 0);
-         block.resize(16);
-         return Segment(0xE1, block);
-       }},
-      {"profile_lying_about_its_size", [liar] { return IccSegment(liar, 1, 1); }},
-      {"profile_shorter_than_it_says", [shortLiar] { return IccSegment(shortLiar, 1, 1); }},
-      {"profile_parts_out_of_order",
-       [profile] {
-         const std::vector<std::uint8_t> head(profile.begin(), profile.begin() + 80);
-         const std::vector<std::uint8_t> tail(profile.begin() + 80, profile.end());
-         return IccSegment(tail, 2, 2) + IccSegment(head, 7, 2);
-       }},
-      {"unfinished_xmp",
-       [] {
-         return Segment(0xE1, Literal("http://ns.adobe.com/xap/1.0/\0") +
-                                  Bytes("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF"));
-       }},
-      {"truncated_iptc",
-       [] {
-         return Segment(0xED, Literal("Photoshop 3.0\0008BIM\x04\x04\0\0\0\0\xFF\xFF\x1C\x02"));
-       }},
-  };
-}
-
-class DamagedMetadata : public PictureMetadataTest,
-                        public ::testing::WithParamInterface<Damage> {};
-
-TEST_P(DamagedMetadata, PictureStillOpensWithoutTheBrokenPartAndSaves) {
-  ASSERT_TRUE(WritePictureFile(dir_ / "sound.jpg", picture_, 95, {}));
-  std::vector<std::uint8_t> bytes = testing::ReadAllBytes(dir_ / "sound.jpg");
-  const std::vector<std::uint8_t> segments = GetParam().segments();
-  bytes.insert(bytes.begin() + 2, segments.begin(), segments.end());
-  testing::WriteAllBytes(dir_ / "damaged.jpg", bytes);
-
-  ASSERT_TRUE(Read(dir_ / "damaged.jpg"));
-  EXPECT_TRUE(channel_.Boxes().empty());
-  // Whichever way it stands, all pixels are there.
-  EXPECT_EQ(Width() * Height(), 24 * 16);
-  // A profile is carried only when it is exactly what it says.
-  EXPECT_TRUE(opened_.Metadata.Icc.empty() || opened_.Metadata.Icc == testing::SmallIccProfile());
-  ASSERT_TRUE(WritePictureFile(dir_ / "saved.jpg", opened_.Image, 90, {}, &opened_.Metadata));
-  ASSERT_TRUE(Read(dir_ / "saved.jpg"));
-  EXPECT_EQ(Width() * Height(), 24 * 16);
-}
-
-INSTANTIATE_TEST_SUITE_P(Metadata, DamagedMetadata, ::testing::ValuesIn(Damages()),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora

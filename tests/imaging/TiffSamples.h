@@ -4,6 +4,8 @@
 
 #include <tiffio.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -44,6 +46,55 @@ inline std::vector<std::uint8_t> PlaneRows(const TDibImage& image, const TiffVar
         data[(std::size_t{r} * columns + c) * perPixel + s] =
             SampleOf(image, left + c, top + r, perPixel == 1 ? sample : s);
   return data;
+}
+
+// One directory of a file of several: a gray picture of one level, a page
+// or a reduced copy (a preview, not a page).
+struct GrayPage {
+  std::uint32_t width;
+  std::uint32_t height;
+  std::uint8_t level;
+  bool reduced = false;
+  float dpi = 0;  // 0: no resolution
+};
+
+// The directories as a scanner's document feeder writes them.
+inline bool WriteGrayPages(const std::filesystem::path& path, const std::vector<GrayPage>& pages) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "w");
+  if (!tiff) return false;
+  bool ok = true;
+  for (const GrayPage& page : pages) {
+    TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, page.reduced ? FILETYPE_REDUCEDIMAGE : FILETYPE_PAGE);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, page.width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, page.height);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    if (page.dpi > 0) {
+      TIFFSetField(tiff, TIFFTAG_XRESOLUTION, page.dpi);
+      TIFFSetField(tiff, TIFFTAG_YRESOLUTION, page.dpi);
+      TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    }
+    std::vector<std::uint8_t> row(page.width, page.level);
+    for (std::uint32_t y = 0; y < page.height; ++y)
+      ok = ok && TIFFWriteScanline(tiff, row.data(), y, 0) == 1;
+    ok = ok && TIFFWriteDirectory(tiff) == 1;
+  }
+  TIFFClose(tiff);
+  return ok;
+}
+
+// IEEE half precision of a value it holds exactly (or not a number), as
+// 16-bit floating-point TIFF samples store it.
+inline std::uint16_t HalfOf(double value) {
+  if (std::isnan(value)) return 0x7E00;
+  const std::uint16_t sign = std::signbit(value) ? 0x8000 : 0;
+  value = std::fabs(value);
+  if (value == 0) return sign;
+  int exponent = 0;
+  const double fraction = std::frexp(value, &exponent);  // value = fraction × 2^exponent
+  const auto mantissa = static_cast<std::uint16_t>(std::lround((fraction * 2 - 1) * 1024));
+  return static_cast<std::uint16_t>(sign | (exponent - 1 + 15) << 10 | mantissa);
 }
 
 // Writes `image` (24-bit) as the variant; false when libtiff refuses.

@@ -18,7 +18,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in lib/velmora/velmora lib/velmora/velmora-batch lib/velmora/TIFF.DLL \
     lib/velmora/Qveng.hlp lib/velmora/Collection/Starter.col lib/velmora/INSTALLED \
     share/applications/velmora.desktop share/icons/hicolor/scalable/apps/velmora.svg \
-    share/man/man1/velmora.1.gz share/man/man1/velmora-batch.1.gz \
+    share/man/man1/velmora.1.gz share/man/man1/velmora-batch.1.gz share/doc/velmora/copyright \
     share/velmora/slurm/velmora-array.sbatch; do
   [[ -s $prefix/$file ]] || fail "$file is missing"
 done
@@ -57,6 +57,14 @@ for type in image/bmp image/jpeg image/tiff; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "the desktop entry lacks $type"
 done
 gzip -t "$prefix/share/man/man1/velmora-batch.1.gz"
+# The copyright file names every example picture the package installs.
+copyright=$prefix/share/doc/velmora/copyright
+head -1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in Debian's format"
+for picture in "$prefix"/lib/velmora/Images/*.jpg; do
+  grep -q "^Files:.*/${picture##*/}\$\|^ .*/${picture##*/}\$" "$copyright" ||
+    fail "the copyright file does not name Images/${picture##*/}"
+done
 
 # A 2 x 2 24-bit bitmap (rows padded to 4 bytes).
 pictures=$scratch/pictures
@@ -83,4 +91,5 @@ echo "$output"
 grep -q '^photo one\.bmp (' <<<"$output" || fail "the bitmap did not open"
 grep -q '^photo one\.tif (' <<<"$output" || fail "the TIFF did not open"
 [[ $(velmora --version) == "Velmora 3.72" ]] || fail "velmora --version"
+[[ $(velmora-batch --version) == "velmora-batch (Velmora) 3.72" ]] || fail "velmora-batch --version"
 echo "installed tree is complete"

@@ -6,6 +6,8 @@
 #include <tiffio.h>
 
 #include <cstring>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "TempDir.h"
@@ -172,22 +174,119 @@ TEST_F(TiffModuleTest, ReportsCmykAndOtherDepthsWithoutFailingTheHeaderCall) {
   EXPECT_EQ(ReadHeader(dir_ / "cmyk.tif", header), kTiffOk);
   EXPECT_NE(info_.IsCmyk, 0);
 
-  // Floating-point samples are not read: the header names their depth.
-  TIFF* tiff = TIFFOpen((dir_ / "float.tif").c_str(), "w");
+  // Signed integer samples are not read: the header names their depth.
+  TIFF* tiff = TIFFOpen((dir_ / "signed.tif").c_str(), "w");
   ASSERT_NE(tiff, nullptr);
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 2u);
   TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 1u);
   TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 32);
   TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
+  TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_INT);
   TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  const float row[6] = {0.5f, 0.5f, 0.5f, 1, 1, 1};
-  ASSERT_EQ(TIFFWriteScanline(tiff, const_cast<float*>(row), 0, 0), 1);
+  const std::int32_t row[6] = {5, 5, 5, 1, 1, 1};
+  ASSERT_EQ(TIFFWriteScanline(tiff, const_cast<std::int32_t*>(row), 0, 0), 1);
   TIFFClose(tiff);
-  EXPECT_EQ(ReadHeader(dir_ / "float.tif", header), kTiffOk);
+  EXPECT_EQ(ReadHeader(dir_ / "signed.tif", header), kTiffOk);
   EXPECT_EQ(info_.IsCmyk, 0);
   EXPECT_EQ(header.biBitCount, 96);
+}
+
+// Pages of a scanner's document feeder, with a reduced copy of the first
+// (a preview, not a page) between the first and the second.
+TEST_F(TiffModuleTest, EveryPageOfAFileOfSeveralOpens) {
+  const auto path = dir_ / "pages.tif";
+  const std::uint32_t widths[] = {5, 9, 3};
+  ASSERT_TRUE(testing::WriteGrayPages(path, {{5, 2, 40, false, 100}, {2, 2, 7, true, 100},
+                                             {9, 2, 80, false, 200}, {3, 2, 120, false, 300}}));
+
+  for (int page = 1; page <= 3; ++page) {
+    TBitmapInfoHeader header{};
+    std::int32_t pages = 0;
+    ASSERT_EQ(read_(path.c_str(), 0, page, &pages, &info_, &header, nullptr, nullptr), kTiffOk);
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(header.biWidth, static_cast<std::int32_t>(widths[page - 1])) << page;
+    EXPECT_EQ(header.biXPelsPerMeter, page == 1 ? 3937 : page == 2 ? 7874 : 11811) << page;
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(DibPixelBytes(header)), 0);
+    ASSERT_EQ(read_(path.c_str(), 1, page, &pages, &info_, &header, bits.data(), nullptr), kTiffOk);
+    EXPECT_EQ(bits[0], 40 * page) << page;
+  }
+  TBitmapInfoHeader header{};
+  std::int32_t pages = 0;
+  EXPECT_EQ(read_(path.c_str(), 0, 4, &pages, &info_, &header, nullptr, nullptr), kTiffTagError);
+  EXPECT_EQ(pages, 3);
+}
+
+// 0..1 becomes 0..255, rounded; values beyond are clipped, and a sample
+// that is not a number is black.
+TEST_F(TiffModuleTest, FloatingPointSamplesScaleZeroToOneAndClip) {
+  struct Case {
+    const char* name;
+    std::uint16_t photometric;
+    std::uint16_t bits;
+    std::uint16_t samples;
+    std::uint16_t predictor;
+  };
+  constexpr std::uint32_t kWidth = 23, kHeight = 5;
+  // Multiples of 1/256 from -0.25 to 1.25: exact in every float size.
+  const auto value = [](std::uint32_t x, std::uint32_t y, int s) {
+    if (x == 3 && y == 1) return std::numeric_limits<double>::quiet_NaN();
+    return static_cast<double>((x * 37 + y * 11 + static_cast<std::uint32_t>(s) * 5) % 385) / 256.0 - 0.25;
+  };
+  const auto expected = [](double v) { return !(v > 0) ? 0 : v >= 1 ? 255 : static_cast<int>(v * 255 + 0.5); };
+  for (const Case& c : {Case{"rgb32", PHOTOMETRIC_RGB, 32, 3, 1}, Case{"rgb32_predictor", PHOTOMETRIC_RGB, 32, 3, 3},
+                        Case{"gray32", PHOTOMETRIC_MINISBLACK, 32, 1, 1}, Case{"rgb64", PHOTOMETRIC_RGB, 64, 3, 1},
+                        Case{"gray16_half", PHOTOMETRIC_MINISBLACK, 16, 1, 1}}) {
+    const auto path = dir_ / (std::string(c.name) + ".tif");
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, c.bits);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, c.samples);
+    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, c.photometric);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    if (c.predictor != 1) {
+      TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+      TIFFSetField(tiff, TIFFTAG_PREDICTOR, c.predictor);
+    }
+    std::vector<std::uint8_t> row(kWidth * c.samples * c.bits / 8);
+    for (std::uint32_t y = 0; y < kHeight; ++y) {
+      for (std::uint32_t x = 0; x < kWidth; ++x)
+        for (int s = 0; s < c.samples; ++s) {
+          const double v = value(x, y, s);
+          std::uint8_t* at = row.data() + (x * c.samples + s) * c.bits / 8;
+          if (c.bits == 64) {
+            std::memcpy(at, &v, 8);
+          } else if (c.bits == 32) {
+            const float f = static_cast<float>(v);
+            std::memcpy(at, &f, 4);
+          } else {
+            const std::uint16_t half = testing::HalfOf(v);
+            std::memcpy(at, &half, 2);
+          }
+        }
+      ASSERT_EQ(TIFFWriteScanline(tiff, row.data(), y, 0), 1) << c.name;
+    }
+    TIFFClose(tiff);
+
+    TBitmapInfoHeader header{};
+    ASSERT_EQ(ReadHeader(path, header), kTiffOk) << c.name;
+    ASSERT_EQ(header.biBitCount, 24) << c.name;
+    std::vector<std::uint8_t> bits;
+    ASSERT_EQ(ReadPixels(path, header, bits, nullptr), kTiffOk) << c.name;
+    const int stride = DibImageRowStride(header);
+    int mismatches = 0;
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+      for (std::uint32_t x = 0; x < kWidth; ++x)
+        for (int channel = 0; channel < 3; ++channel) {
+          const int want = expected(value(x, y, c.samples == 3 ? channel : 0));
+          const int got = bits[(kHeight - 1 - y) * stride + 3 * x + 2 - channel];
+          if (got != want && ++mismatches <= 3)
+            ADD_FAILURE() << c.name << " at " << x << "," << y << ": " << got << " not " << want;
+        }
+  }
 }
 
 TEST_F(TiffModuleTest, PictureWithoutResolutionGetsSeventyTwoDotsPerInch) {

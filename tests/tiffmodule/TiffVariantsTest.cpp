@@ -36,17 +36,24 @@ struct Variant {
   std::uint16_t compression = COMPRESSION_NONE;
   // libtiff's RGBA reader is the reference; false: the written samples are.
   bool compareWithRgbaReader = true;
+  std::uint16_t fillOrder = FILLORDER_MSB2LSB;
+  // A colour map whose values use all 16 bits (not multiples of 257).
+  bool fullRangeMap = false;
 };
 
 std::uint32_t MaxOf(const Variant& v) { return (1u << v.bits) - 1; }
+
+// JPEG-compressed YCbCr is written (and read back) as RGB.
+int ColorsOf(const Variant& v) {
+  return v.photometric == PHOTOMETRIC_RGB || v.photometric == PHOTOMETRIC_YCBCR ? 3 : 1;
+}
 
 // Sample s of pixel (x, y): varied, covering the whole range, and with
 // associated alpha never brighter than the alpha.
 std::uint16_t SampleAt(const Variant& v, std::uint32_t x, std::uint32_t y, int s) {
   const std::uint32_t max = MaxOf(v);
   const std::uint32_t alpha = (x * 97 + y * 31) % (max + 1);
-  const bool isAlpha = v.samples > (v.photometric == PHOTOMETRIC_RGB ? 3 : 1) &&
-                       s == (v.photometric == PHOTOMETRIC_RGB ? 3 : 1);
+  const bool isAlpha = v.samples > ColorsOf(v) && s == ColorsOf(v);
   if (isAlpha) return static_cast<std::uint16_t>(alpha);
   std::uint32_t value = (x * 2654435761u + y * 40503u + static_cast<std::uint32_t>(s) * 977u) % (max + 1);
   if (v.extra == EXTRASAMPLE_ASSOCALPHA) value = value % (alpha + 1);
@@ -90,7 +97,9 @@ bool WriteVariant(const std::filesystem::path& path, const Variant& v) {
   TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, v.photometric);
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, v.planar);
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, v.compression);
-  const int colors = v.photometric == PHOTOMETRIC_RGB ? 3 : 1;
+  TIFFSetField(tiff, TIFFTAG_FILLORDER, v.fillOrder);
+  if (v.photometric == PHOTOMETRIC_YCBCR) TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+  const int colors = ColorsOf(v);
   if (v.samples > colors) {
     std::vector<std::uint16_t> kinds(v.samples - colors, EXTRASAMPLE_UNSPECIFIED);
     kinds[0] = v.extra;
@@ -99,10 +108,15 @@ bool WriteVariant(const std::filesystem::path& path, const Variant& v) {
   }
   std::vector<std::uint16_t> red, green, blue;
   if (v.photometric == PHOTOMETRIC_PALETTE) {
+    // 8-bit levels widened by × 257, or with a low byte of their own.
+    const auto wide = [&v](std::uint32_t level) {
+      return static_cast<std::uint16_t>(v.fullRangeMap ? level << 8 | (level * 7 & 0xFF)
+                                                       : level * 257);
+    };
     for (std::uint32_t i = 0; i <= MaxOf(v); ++i) {
-      red.push_back(static_cast<std::uint16_t>((i * 53 % 256) * 257));
-      green.push_back(static_cast<std::uint16_t>((255 - i) * 257));
-      blue.push_back(static_cast<std::uint16_t>((i * 199 % 256) * 257));
+      red.push_back(wide(i * 53 % 256));
+      green.push_back(wide(255 - i));
+      blue.push_back(wide(i * 199 % 256));
     }
     TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
   }
@@ -125,7 +139,8 @@ bool WriteVariant(const std::filesystem::path& path, const Variant& v) {
           ok = ok && TIFFWriteTile(tiff, data.data(), left, top, 0, static_cast<std::uint16_t>(p)) >= 0;
         }
   } else {
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 4u);
+    // JPEG needs whole blocks of subsampled rows in a strip.
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, v.compression == COMPRESSION_JPEG ? 16u : 4u);
     for (int p = 0; p < planes; ++p)
       for (std::uint32_t y = 0; y < kHeight; ++y) {
         Pack(RowSamples(v, y, 0, kWidth, planes == 1 ? -1 : p), v.bits, packed);
@@ -162,7 +177,7 @@ int To8(double value, double max) { return static_cast<int>(value * 255.0 / max 
 std::vector<Rgb> FromWrittenSamples(const Variant& v) {
   std::vector<Rgb> pixels;
   const double max = MaxOf(v);
-  const int colors = v.photometric == PHOTOMETRIC_RGB ? 3 : 1;
+  const int colors = ColorsOf(v);
   const bool alpha = v.extra == EXTRASAMPLE_UNASSALPHA || v.extra == EXTRASAMPLE_ASSOCALPHA;
   for (std::uint32_t y = 0; y < kHeight; ++y)
     for (std::uint32_t x = 0; x < kWidth; ++x) {
@@ -257,7 +272,32 @@ INSTANTIATE_TEST_SUITE_P(
         Variant{"rgb8_with_unspecified_extra", PHOTOMETRIC_RGB, 8, 4, EXTRASAMPLE_UNSPECIFIED,
                 PLANARCONFIG_CONTIG, false, COMPRESSION_NONE, false},
         Variant{"gray_alpha8", PHOTOMETRIC_MINISBLACK, 8, 2, EXTRASAMPLE_UNASSALPHA,
-                PLANARCONFIG_CONTIG, false, COMPRESSION_NONE, false}),
+                PLANARCONFIG_CONTIG, false, COMPRESSION_NONE, false},
+        // What scanners and libtiff's tools write: JPEG in YCbCr (libtiff's
+        // default for JPEG), fax compressions, and a colour map using all
+        // 16 bits of its values.
+        Variant{"jpeg_ycbcr", PHOTOMETRIC_YCBCR, 8, 3, 0, PLANARCONFIG_CONTIG, false,
+                COMPRESSION_JPEG},
+        Variant{"jpeg_ycbcr_tiled", PHOTOMETRIC_YCBCR, 8, 3, 0, PLANARCONFIG_CONTIG, true,
+                COMPRESSION_JPEG},
+        Variant{"jpeg_rgb", PHOTOMETRIC_RGB, 8, 3, 0, PLANARCONFIG_CONTIG, false,
+                COMPRESSION_JPEG},
+        Variant{"jpeg_gray", PHOTOMETRIC_MINISBLACK, 8, 1, 0, PLANARCONFIG_CONTIG, false,
+                COMPRESSION_JPEG},
+        Variant{"ccitt_group3", PHOTOMETRIC_MINISWHITE, 1, 1, 0, PLANARCONFIG_CONTIG, false,
+                COMPRESSION_CCITTFAX3},
+        Variant{"ccitt_group3_lsb_first", PHOTOMETRIC_MINISWHITE, 1, 1, 0, PLANARCONFIG_CONTIG,
+                false, COMPRESSION_CCITTFAX3, true, FILLORDER_LSB2MSB},
+        Variant{"ccitt_group4", PHOTOMETRIC_MINISWHITE, 1, 1, 0, PLANARCONFIG_CONTIG, false,
+                COMPRESSION_CCITTFAX4},
+        Variant{"ccitt_group4_tiled", PHOTOMETRIC_MINISWHITE, 1, 1, 0, PLANARCONFIG_CONTIG, true,
+                COMPRESSION_CCITTFAX4},
+        Variant{"ccitt_rle", PHOTOMETRIC_MINISWHITE, 1, 1, 0, PLANARCONFIG_CONTIG, false,
+                COMPRESSION_CCITTRLE},
+        Variant{"palette8_full_range_map", PHOTOMETRIC_PALETTE, 8, 1, 0, PLANARCONFIG_CONTIG,
+                false, COMPRESSION_NONE, true, FILLORDER_MSB2LSB, true},
+        Variant{"palette4_full_range_map", PHOTOMETRIC_PALETTE, 4, 1, 0, PLANARCONFIG_CONTIG,
+                false, COMPRESSION_NONE, true, FILLORDER_MSB2LSB, true}),
     [](const ::testing::TestParamInfo<Variant>& info) { return info.param.name; });
 
 }  // namespace
