@@ -4,9 +4,13 @@
 
 #include "imaging/BmpPicture.h"
 #include "imaging/FileMessages.h"
+#include "imaging/HeifFile.h"
+#include "imaging/HeifMetadata.h"
 #include "imaging/JpegFile.h"
 #include "imaging/PictureOrientation.h"
+#include "imaging/PngFile.h"
 #include "imaging/TiffFile.h"
+#include "imaging/WebpFile.h"
 #include "platform/UserChannel.h"
 
 namespace velmora {
@@ -21,6 +25,12 @@ bool ReadByFormat(const std::filesystem::path& fileName, const TFileProgress& pr
       return ReadJpegPicture(fileName, progress, image);
     case TPictureFormat::Tiff:
       return ReadTiffPicture(fileName, progress, image);
+    case TPictureFormat::Png:
+      return ReadPngPicture(fileName, progress, image);
+    case TPictureFormat::Webp:
+      return ReadWebpPicture(fileName, progress, image);
+    case TPictureFormat::Heif:
+      return ReadHeifPicture(fileName, progress, image);
     case TPictureFormat::None:
       ShowError(FormatMessage(kMsgNotAPictureName, fileName.string()));
       break;
@@ -28,11 +38,13 @@ bool ReadByFormat(const std::filesystem::path& fileName, const TFileProgress& pr
   return false;
 }
 
-// Metadata and camera orientation of JPEG and TIFF files. False (picture
-// freed, message shown) when memory to turn the picture is short.
+// Metadata and camera orientation. HEIF pictures come upright from their
+// reader. False (picture freed, message shown) when memory to turn the
+// picture is short.
 bool TakeMetadata(const std::filesystem::path& fileName, TOpenedPicture& picture) {
   const TPictureFormat format = PictureFormatForReading(fileName);
-  if (format != TPictureFormat::Jpeg && format != TPictureFormat::Tiff) return true;
+  if (format == TPictureFormat::Heif) ReadHeifMetadata(fileName, picture.Metadata);
+  if (format == TPictureFormat::Bmp || format == TPictureFormat::Heif) return true;
   const int orientation = ReadPictureMetadata(fileName, picture.Metadata);
   if (TurnUpright(picture.Image, orientation)) return true;
   FreeDibImage(picture.Image);
@@ -55,22 +67,48 @@ bool ReadPictureFile(const std::filesystem::path& fileName, const TFileProgress&
   return TakeMetadata(fileName, picture);
 }
 
-bool WritePictureFile(const std::filesystem::path& fileName, const TDibImage& image,
-                      int jpegQuality, const TFileProgress& progress,
-                      const TPictureMetadata* metadata) {
-  if (!image.Header || !image.Bits) return false;
-  SafeFileWriter::TBeforeRename addMetadata;
-  if (metadata && !metadata->Empty())
-    addMetadata = [metadata, &image](const std::filesystem::path& temporary) {
+namespace {
+
+// What puts the metadata into the complete temporary file. Exiv2 0.27
+// writes a WebP file's colour profile under a wrong chunk name, which makes
+// the file invalid: there the profile goes in through libwebpmux.
+SafeFileWriter::TBeforeRename MetadataStep(TPictureFormat format, const TPictureMetadata* metadata,
+                                           const TDibImage& image) {
+  if (!metadata || metadata->Empty()) return {};
+  if (format != TPictureFormat::Webp)
+    return [metadata, &image](const std::filesystem::path& temporary) {
       return WritePictureMetadata(temporary, *metadata, *image.Header);
     };
-  switch (PictureFormatOf(fileName)) {
+  return [metadata, &image](const std::filesystem::path& temporary) {
+    TPictureMetadata withoutProfile = *metadata;
+    withoutProfile.Icc.clear();
+    return (withoutProfile.Empty() ||
+            WritePictureMetadata(temporary, withoutProfile, *image.Header)) &&
+           AddWebpColorProfile(temporary, metadata->Icc);
+  };
+}
+
+}  // namespace
+
+bool WritePictureFile(const std::filesystem::path& fileName, const TDibImage& image,
+                      const TPictureEncoding& encoding, const TFileProgress& progress,
+                      const TPictureMetadata* metadata) {
+  if (!image.Header || !image.Bits) return false;
+  const TPictureFormat format = PictureFormatOf(fileName);
+  const SafeFileWriter::TBeforeRename addMetadata = MetadataStep(format, metadata, image);
+  switch (format) {
     case TPictureFormat::Bmp:
       return WriteBmpPicture(fileName, image);
     case TPictureFormat::Jpeg:
-      return WriteJpegPicture(fileName, image, jpegQuality, progress, addMetadata);
+      return WriteJpegPicture(fileName, image, encoding.Quality, progress, addMetadata);
     case TPictureFormat::Tiff:
       return WriteTiffPicture(fileName, image, progress, addMetadata);
+    case TPictureFormat::Png:
+      return WritePngPicture(fileName, image, progress, addMetadata);
+    case TPictureFormat::Webp:
+      return WriteWebpPicture(fileName, image, {encoding.Quality, encoding.Lossless}, progress,
+                              addMetadata);
+    case TPictureFormat::Heif:
     case TPictureFormat::None:
       break;
   }
