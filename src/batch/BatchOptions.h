@@ -59,9 +59,12 @@ struct TBatchOptions {
   TSettingOverrides Settings;
   bool AnswerYes = false;
   TBackgroundAnswer Background = TBackgroundAnswer::Usual;
-  // Extension of the results with -d (".bmp", ".jpg", ".tif"); empty keeps
-  // the input's own.
+  // Extension of the results with -d (".bmp", ".jpg", ".tif", ".png",
+  // ".webp"); empty keeps the input's own (".jpg" for pictures the program
+  // only reads).
   std::string Format;
+  // WebP results are lossless rather than of the JPEG quality.
+  bool WebpLossless = false;
   std::optional<std::filesystem::path> OutputFile;
   std::optional<std::filesystem::path> OutputFolder;
   bool Overwrite = false;

@@ -49,7 +49,8 @@ std::filesystem::path TemporaryResultPath(const std::filesystem::path& target) {
   return target.parent_path() / name;
 }
 
-bool WriteResultFile(const std::filesystem::path& target, const TDibImage& image, int jpegQuality,
+bool WriteResultFile(const std::filesystem::path& target, const TDibImage& image,
+                     const TPictureEncoding& encoding,
                      bool overwrite, const TFileProgress& progress, std::string& reason,
                      const TPictureMetadata* metadata) {
   std::error_code ec;
@@ -58,7 +59,7 @@ bool WriteResultFile(const std::filesystem::path& target, const TDibImage& image
     return false;
   }
   const std::filesystem::path temporary = TemporaryResultPath(target);
-  if (!WritePictureFile(temporary, image, jpegQuality, progress, metadata)) return false;
+  if (!WritePictureFile(temporary, image, encoding, progress, metadata)) return false;
   if (MoveIntoPlace(temporary, target, overwrite, reason)) return true;
   std::filesystem::remove(temporary, ec);
   return false;

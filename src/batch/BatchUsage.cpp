@@ -80,8 +80,9 @@ std::string SettingOptionsHelp() {
 std::string BatchUsageText() {
   return std::string(R"(Usage: velmora-batch [OPTIONS] INPUT... (-o OUTPUT_FILE | -d OUTPUT_FOLDER)
 
-Runs the corrections of Velmora on BMP, JPEG and TIFF files (.bmp, .jpg,
-.tif), with the same analysis, kernels, readers and writers as the desktop
+Runs the corrections of Velmora on BMP, JPEG, TIFF, PNG, WebP, HEIF and AVIF
+files (.bmp, .jpg, .jpeg, .jpe, .tif, .tiff, .png, .webp, .heic, .heif, .hif,
+.avif), with the same analysis, kernels, readers and writers as the desktop
 program. Every picture counts as opened from a file, so Auto applies as there.
 
 Output:
@@ -89,7 +90,12 @@ Output:
                           the format
   -d OUTPUT_FOLDER        results keep their input's file name (the folder is
                           created when missing)
-  --format bmp|jpg|tif    format of the results with -d (default: the input's)
+  --format bmp|jpg|tif|png|webp|webp-lossless
+                          format of the results with -d (default: the
+                          input's, as .jpg for .jpeg, .tif for .tiff; .jpg
+                          for HEIF and AVIF, which are only read); WebP is
+                          lossy with --jpeg-quality, or lossless with
+                          webp-lossless (which -o OUTPUT.webp also takes)
   --overwrite             replace existing output files (default: such a file
                           fails and stays as it is)
   Results are written to a temporary file and moved into place when complete.
