@@ -1,0 +1,17 @@
+// Opening a webp file as the program does: the WebP reader, then the
+// metadata beside the picture and the camera orientation.
+
+#include <cstdint>
+
+#include "FuzzInput.h"
+#include "FuzzPictureSupport.h"
+#include "imaging/PictureFiles.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace velmora;
+  fuzz::PreparePictureFuzzing();
+  fuzz::ScratchFile file(data, size, ".webp");
+  TOpenedPicture picture;
+  if (ReadPictureFile(file.Path(), {}, picture)) fuzz::ConsumePicture(picture.Image);
+  return 0;
+}
