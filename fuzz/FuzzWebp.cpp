@@ -1,5 +1,10 @@
-// Opening a webp file as the program does: the WebP reader, then the
-// metadata beside the picture and the camera orientation.
+// Opening a WebP file as the program does: the WebP reader, then the
+// metadata beside the picture (Exiv2) and the camera orientation.
+//
+// Seeds (corpus/fuzz_webp), all made for this target by
+// velmora_make_test_pictures: 13 x 9 pictures lossy and lossless, with and
+// without alpha, a two-frame animation, and one with the camera's EXIF
+// (orientation 6), XMP and colour profile written by Exiv2.
 
 #include <cstdint>
 

@@ -7,13 +7,11 @@
 #include "imaging/HeifContainer.h"
 #include "imaging/NewPicture.h"
 #include "imaging/PictureLimits.h"
+#include "imaging/ReadOutcome.h"
 #include "imaging/SampleRows.h"
-#include "platform/UserChannel.h"
 
 namespace velmora {
 namespace {
-
-enum class THeifOutcome { Done, Damaged, TooLarge, NoMemory, Cancelled };
 
 // Decoding takes this share of the progress, making rows the rest.
 constexpr float kDecodingShare = 0.8f;
@@ -51,13 +49,13 @@ heif_chroma InterleavedChroma(bool wide, bool alpha) {
   return little ? heif_chroma_interleaved_RRGGBB_LE : heif_chroma_interleaved_RRGGBB_BE;
 }
 
-THeifOutcome DecodeToRgb(const heif_image_handle* handle, DecodingProgress& progress,
+TReadOutcome DecodeToRgb(const heif_image_handle* handle, DecodingProgress& progress,
                          std::unique_ptr<heif_image, ImageDeleter>& decoded) {
   const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
   const bool wide = heif_image_handle_get_luma_bits_per_pixel(handle) > 8;
   const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(
       heif_decoding_options_alloc());
-  if (!options) return THeifOutcome::NoMemory;
+  if (!options) return TReadOutcome::NoMemory;
   options->start_progress = DecodingProgress::Start;
   options->on_progress = DecodingProgress::Step;
   options->end_progress = DecodingProgress::End;
@@ -66,14 +64,14 @@ THeifOutcome DecodeToRgb(const heif_image_handle* handle, DecodingProgress& prog
   const heif_error error = heif_decode_image(handle, &image, heif_colorspace_RGB,
                                              InterleavedChroma(wide, alpha), options.get());
   decoded.reset(image);
-  if (progress.cancelled) return THeifOutcome::Cancelled;
-  if (error.code == heif_error_Memory_allocation_error) return THeifOutcome::NoMemory;
-  if (error.code != heif_error_Ok || !image) return THeifOutcome::Damaged;
-  return THeifOutcome::Done;
+  if (progress.cancelled) return TReadOutcome::Cancelled;
+  if (error.code == heif_error_Memory_allocation_error) return TReadOutcome::NoMemory;
+  if (error.code != heif_error_Ok || !image) return TReadOutcome::Damaged;
+  return TReadOutcome::Done;
 }
 
 // The decoded samples into the picture's rows.
-THeifOutcome TakeRows(const heif_image* decoded, const TProgressCallback& step, TDibImage& image) {
+TReadOutcome TakeRows(const heif_image* decoded, const TProgressCallback& step, TDibImage& image) {
   const heif_chroma chroma = heif_image_get_chroma_format(decoded);
   const bool alpha = chroma == heif_chroma_interleaved_RGBA ||
                      chroma == heif_chroma_interleaved_RRGGBBAA_LE ||
@@ -84,9 +82,9 @@ THeifOutcome TakeRows(const heif_image* decoded, const TProgressCallback& step, 
       heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
   const int width = heif_image_get_width(decoded, heif_channel_interleaved);
   const int height = heif_image_get_height(decoded, heif_channel_interleaved);
-  if (!samples || bits < 8 || bits > 16 || stride <= 0) return THeifOutcome::Damaged;
-  if (AcceptedPictureBytes(width, height) < 0) return THeifOutcome::TooLarge;
-  if (!AllocatePicture(width, height, image)) return THeifOutcome::NoMemory;
+  if (!samples || bits < 8 || bits > 16 || stride <= 0) return TReadOutcome::Damaged;
+  if (AcceptedPictureBytes(width, height) < 0) return TReadOutcome::TooLarge;
+  if (!AllocatePicture(width, height, image)) return TReadOutcome::NoMemory;
   const bool premultiplied =
       heif_image_is_premultiplied_alpha(const_cast<heif_image*>(decoded)) != 0;
   const SampleRowConverter converter({alpha ? 4 : 3, (1u << bits) - 1, premultiplied});
@@ -95,24 +93,24 @@ THeifOutcome TakeRows(const heif_image* decoded, const TProgressCallback& step, 
                     static_cast<std::uint32_t>(width), DibRow(image, y));
     const float fraction = static_cast<float>(y + 1) / static_cast<float>(height);
     if (!ReportProgress(step, kDecodingShare + (1 - kDecodingShare) * fraction))
-      return THeifOutcome::Cancelled;
+      return TReadOutcome::Cancelled;
   }
-  return THeifOutcome::Done;
+  return TReadOutcome::Done;
 }
 
-THeifOutcome Decode(const std::filesystem::path& fileName, const TProgressCallback& step,
+TReadOutcome Decode(const std::filesystem::path& fileName, const TProgressCallback& step,
                     TDibImage& image) {
   const HeifContainer container(fileName);
   const heif_image_handle* primary = container.Primary();
-  if (!primary) return THeifOutcome::Damaged;
+  if (!primary) return TReadOutcome::Damaged;
   // Nothing is decoded for a picture the program would not hold.
   if (AcceptedPictureBytes(heif_image_handle_get_width(primary),
                            heif_image_handle_get_height(primary)) < 0)
-    return THeifOutcome::TooLarge;
+    return TReadOutcome::TooLarge;
   DecodingProgress progress{&step};
   std::unique_ptr<heif_image, ImageDeleter> decoded;
-  const THeifOutcome outcome = DecodeToRgb(primary, progress, decoded);
-  return outcome == THeifOutcome::Done ? TakeRows(decoded.get(), step, image) : outcome;
+  const TReadOutcome outcome = DecodeToRgb(primary, progress, decoded);
+  return outcome == TReadOutcome::Done ? TakeRows(decoded.get(), step, image) : outcome;
 }
 
 }  // namespace
@@ -120,18 +118,12 @@ THeifOutcome Decode(const std::filesystem::path& fileName, const TProgressCallba
 bool ReadHeifPicture(const std::filesystem::path& fileName, const TFileProgress& progress,
                      TDibImage& image) {
   image = TDibImage{};
-  THeifOutcome outcome;
+  TReadOutcome outcome;
   {
     ScopedFileProgress scope(progress, kCaptionReading, fileName);
     outcome = Decode(fileName, progress.Step, image);
   }
-  if (outcome == THeifOutcome::Done) return true;
-  FreeDibImage(image);
-  if (outcome == THeifOutcome::TooLarge || outcome == THeifOutcome::NoMemory)
-    ShowError(kMsgOutOfMemory);
-  else if (outcome == THeifOutcome::Damaged)
-    ShowError(FormatMessage(kMsgFileReadError, ShortFileName(fileName)));
-  return false;
+  return FinishRead(outcome, fileName, image);
 }
 
 }  // namespace velmora

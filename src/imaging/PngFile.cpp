@@ -14,13 +14,12 @@
 #include "imaging/FileMessages.h"
 #include "imaging/NewPicture.h"
 #include "imaging/PictureLimits.h"
+#include "imaging/ReadOutcome.h"
 #include "imaging/SampleRows.h"
 #include "platform/UserChannel.h"
 
 namespace velmora {
 namespace {
-
-enum class TPngOutcome { Done, Damaged, TooLarge, NoMemory, Cancelled };
 
 // libpng reports errors by jumping back to the frame that called setjmp;
 // warnings (damaged ancillary chunks) change nothing the program uses.
@@ -42,7 +41,7 @@ struct ReadJob {
   std::uint8_t* samples;
   // Made once the header is known, owned by the caller of RunRead.
   std::optional<SampleRowConverter>* converter;
-  TPngOutcome outcome;
+  TReadOutcome outcome;
 };
 
 // Asks libpng for 8-bit blue, green, red rows where that is all there is
@@ -97,7 +96,7 @@ void DecodeRows(png_structp png, png_infop info, ReadJob& job) {
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (!AllocatePicture(width, height, *job.image)) {
-    job.outcome = TPngOutcome::NoMemory;
+    job.outcome = TReadOutcome::NoMemory;
     return;
   }
   TakeResolution(png, info, *job.image->Header);
@@ -106,14 +105,14 @@ void DecodeRows(png_structp png, png_infop info, ReadJob& job) {
     // libpng writes each pass's pixels into the picture's own rows.
     if (!ReadAllRows(png, passes, height, job,
                      [&](png_uint_32 y) { return DibRow(image, static_cast<int>(y)); }))
-      job.outcome = TPngOutcome::Cancelled;
+      job.outcome = TReadOutcome::Cancelled;
     return;
   }
   const std::size_t rowBytes = png_get_rowbytes(png, info);
   const std::size_t rows = passes > 1 ? height : 1;
   job.samples = static_cast<std::uint8_t*>(std::malloc(rowBytes * rows));
   if (!job.samples) {
-    job.outcome = TPngOutcome::NoMemory;
+    job.outcome = TReadOutcome::NoMemory;
     return;
   }
   const SampleRowConverter& converter = job.converter->emplace(TSampleLayout{
@@ -121,7 +120,7 @@ void DecodeRows(png_structp png, png_infop info, ReadJob& job) {
   auto samplesOf = [&](png_uint_32 y) { return job.samples + (rows > 1 ? y * rowBytes : 0); };
   if (passes > 1) {
     if (!ReadAllRows(png, passes, height, job, samplesOf)) {
-      job.outcome = TPngOutcome::Cancelled;
+      job.outcome = TReadOutcome::Cancelled;
       return;
     }
     for (png_uint_32 y = 0; y < height; ++y)
@@ -132,7 +131,7 @@ void DecodeRows(png_structp png, png_infop info, ReadJob& job) {
     png_read_row(png, job.samples, nullptr);
     converter.ToBgr(job.samples, width, DibRow(image, static_cast<int>(y)));
     if (!ReportProgress(*job.step, static_cast<float>(y + 1) / static_cast<float>(height))) {
-      job.outcome = TPngOutcome::Cancelled;
+      job.outcome = TReadOutcome::Cancelled;
       return;
     }
   }
@@ -157,12 +156,12 @@ void RunRead(ReadJob& job) {
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    job.outcome = TPngOutcome::NoMemory;
+    job.outcome = TReadOutcome::NoMemory;
     return;
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    job.outcome = TPngOutcome::Damaged;
+    job.outcome = TReadOutcome::Damaged;
     return;
   }
   png_init_io(png, job.source);
@@ -170,9 +169,9 @@ void RunRead(ReadJob& job) {
   SkipChunksNotUsed(png);
   png_read_info(png, info);
   if (AcceptedPictureBytes(png_get_image_width(png, info), png_get_image_height(png, info)) < 0) {
-    job.outcome = TPngOutcome::TooLarge;
+    job.outcome = TReadOutcome::TooLarge;
   } else {
-    job.outcome = TPngOutcome::Done;
+    job.outcome = TReadOutcome::Done;
     DecodeRows(png, info, job);
   }
   png_destroy_read_struct(&png, &info, nullptr);
@@ -243,7 +242,7 @@ bool ReadPngPicture(const std::filesystem::path& fileName, const TFileProgress& 
                     TDibImage& image) {
   image = TDibImage{};
   std::optional<SampleRowConverter> converter;
-  ReadJob job{nullptr, &progress.Step, &image, nullptr, &converter, TPngOutcome::Damaged};
+  ReadJob job{nullptr, &progress.Step, &image, nullptr, &converter, TReadOutcome::Damaged};
   if (std::unique_ptr<std::FILE, FileCloser> file{std::fopen(fileName.c_str(), "rb")};
       file && HasPngSignature(file.get())) {
     ScopedFileProgress scope(progress, kCaptionReading, fileName);
@@ -251,13 +250,7 @@ bool ReadPngPicture(const std::filesystem::path& fileName, const TFileProgress& 
     RunRead(job);
   }
   std::free(job.samples);
-  if (job.outcome == TPngOutcome::Done) return true;
-  FreeDibImage(image);
-  if (job.outcome == TPngOutcome::TooLarge || job.outcome == TPngOutcome::NoMemory)
-    ShowError(kMsgOutOfMemory);
-  else if (job.outcome == TPngOutcome::Damaged)
-    ShowError(FormatMessage(kMsgFileReadError, ShortFileName(fileName)));
-  return false;
+  return FinishRead(job.outcome, fileName, image);
 }
 
 bool WritePngPicture(const std::filesystem::path& fileName, const TDibImage& image,

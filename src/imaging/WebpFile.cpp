@@ -15,14 +15,13 @@
 #include "imaging/FileMessages.h"
 #include "imaging/NewPicture.h"
 #include "imaging/PictureLimits.h"
+#include "imaging/ReadOutcome.h"
 #include "imaging/SampleRows.h"
 #include "imaging/WholeFile.h"
 #include "platform/UserChannel.h"
 
 namespace velmora {
 namespace {
-
-enum class TWebpOutcome { Done, Damaged, TooLarge, NoMemory, Cancelled };
 
 // Bytes handed to the decoder at a time, between two progress reports.
 constexpr std::size_t kBytesPerStep = std::size_t{256} << 10;
@@ -46,11 +45,11 @@ void CompositeRows(const std::uint8_t* rgba, int width, int height, const TDibIm
 }
 
 // Feeds the file to the decoder a step at a time, reporting the rows done.
-TWebpOutcome RunIncremental(const std::vector<std::uint8_t>& file, WebPDecoderConfig& config,
+TReadOutcome RunIncremental(const std::vector<std::uint8_t>& file, WebPDecoderConfig& config,
                             int height, const TProgressCallback& step) {
   const std::unique_ptr<WebPIDecoder, IncrementalDecoderDeleter> decoder(
       WebPIDecode(nullptr, 0, &config));
-  if (!decoder) return TWebpOutcome::NoMemory;
+  if (!decoder) return TReadOutcome::NoMemory;
   VP8StatusCode status = VP8_STATUS_SUSPENDED;
   for (std::size_t fed = 0; status == VP8_STATUS_SUSPENDED && fed < file.size();) {
     fed = std::min(file.size(), fed + kBytesPerStep);
@@ -58,22 +57,22 @@ TWebpOutcome RunIncremental(const std::vector<std::uint8_t>& file, WebPDecoderCo
     int rowsDone = 0;
     WebPIDecGetRGB(decoder.get(), &rowsDone, nullptr, nullptr, nullptr);
     if (!ReportProgress(step, static_cast<float>(rowsDone) / static_cast<float>(height)))
-      return TWebpOutcome::Cancelled;
+      return TReadOutcome::Cancelled;
   }
-  if (status == VP8_STATUS_OUT_OF_MEMORY) return TWebpOutcome::NoMemory;
-  return status == VP8_STATUS_OK ? TWebpOutcome::Done : TWebpOutcome::Damaged;
+  if (status == VP8_STATUS_OUT_OF_MEMORY) return TReadOutcome::NoMemory;
+  return status == VP8_STATUS_OK ? TReadOutcome::Done : TReadOutcome::Damaged;
 }
 
 // A still picture: opaque ones decode straight into the bottom-up rows,
 // the others into rows with alpha that are then composited.
-TWebpOutcome DecodeStill(const std::vector<std::uint8_t>& file,
+TReadOutcome DecodeStill(const std::vector<std::uint8_t>& file,
                          const WebPBitstreamFeatures& features, const TProgressCallback& step,
                          TDibImage& image) {
   const int width = features.width;
   const int height = features.height;
-  if (!AllocatePicture(width, height, image)) return TWebpOutcome::NoMemory;
+  if (!AllocatePicture(width, height, image)) return TReadOutcome::NoMemory;
   WebPDecoderConfig config;
-  if (!WebPInitDecoderConfig(&config)) return TWebpOutcome::Damaged;
+  if (!WebPInitDecoderConfig(&config)) return TReadOutcome::Damaged;
   std::vector<std::uint8_t> rgba;
   WebPRGBABuffer& rows = config.output.u.RGBA;
   config.output.is_external_memory = 1;
@@ -81,7 +80,7 @@ TWebpOutcome DecodeStill(const std::vector<std::uint8_t>& file,
     try {
       rgba.resize(static_cast<std::size_t>(width) * height * kRgbaBytes);
     } catch (const std::bad_alloc&) {
-      return TWebpOutcome::NoMemory;
+      return TReadOutcome::NoMemory;
     }
     config.output.colorspace = MODE_RGBA;
     rows = {rgba.data(), width * kRgbaBytes, rgba.size()};
@@ -92,8 +91,8 @@ TWebpOutcome DecodeStill(const std::vector<std::uint8_t>& file,
     rows = {image.Bits, DibImageRowStride(*image.Header),
             static_cast<std::size_t>(DibImageSize(*image.Header))};
   }
-  const TWebpOutcome outcome = RunIncremental(file, config, height, step);
-  if (outcome == TWebpOutcome::Done && features.has_alpha)
+  const TReadOutcome outcome = RunIncremental(file, config, height, step);
+  if (outcome == TReadOutcome::Done && features.has_alpha)
     CompositeRows(rgba.data(), width, height, image);
   return outcome;
 }
@@ -101,12 +100,12 @@ TWebpOutcome DecodeStill(const std::vector<std::uint8_t>& file,
 // The first frame of an animation, as the animation shows it on its
 // canvas. The decoder keeps two canvases of red, green, blue and alpha:
 // they count against the picture limit.
-TWebpOutcome DecodeFirstFrame(const std::vector<std::uint8_t>& file,
+TReadOutcome DecodeFirstFrame(const std::vector<std::uint8_t>& file,
                               const WebPBitstreamFeatures& features, TDibImage& image) {
   const std::int64_t canvasBytes = std::int64_t{features.width} * features.height * 2 * kRgbaBytes;
-  if (canvasBytes > MaxPictureBytes()) return TWebpOutcome::TooLarge;
+  if (canvasBytes > MaxPictureBytes()) return TReadOutcome::TooLarge;
   WebPAnimDecoderOptions options;
-  if (!WebPAnimDecoderOptionsInit(&options)) return TWebpOutcome::Damaged;
+  if (!WebPAnimDecoderOptionsInit(&options)) return TReadOutcome::Damaged;
   options.color_mode = MODE_RGBA;
   options.use_threads = 0;
   const WebPData data{file.data(), file.size()};
@@ -116,22 +115,22 @@ TWebpOutcome DecodeFirstFrame(const std::vector<std::uint8_t>& file,
   if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info) ||
       info.canvas_width != static_cast<std::uint32_t>(features.width) ||
       info.canvas_height != static_cast<std::uint32_t>(features.height))
-    return TWebpOutcome::Damaged;
+    return TReadOutcome::Damaged;
   std::uint8_t* canvas = nullptr;
   int timestamp = 0;
   if (!WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp) || !canvas)
-    return TWebpOutcome::Damaged;
-  if (!AllocatePicture(features.width, features.height, image)) return TWebpOutcome::NoMemory;
+    return TReadOutcome::Damaged;
+  if (!AllocatePicture(features.width, features.height, image)) return TReadOutcome::NoMemory;
   CompositeRows(canvas, features.width, features.height, image);
-  return TWebpOutcome::Done;
+  return TReadOutcome::Done;
 }
 
-TWebpOutcome Decode(const std::vector<std::uint8_t>& file, const TProgressCallback& step,
+TReadOutcome Decode(const std::vector<std::uint8_t>& file, const TProgressCallback& step,
                     TDibImage& image, bool& animation) {
   WebPBitstreamFeatures features;
   if (WebPGetFeatures(file.data(), file.size(), &features) != VP8_STATUS_OK)
-    return TWebpOutcome::Damaged;
-  if (AcceptedPictureBytes(features.width, features.height) < 0) return TWebpOutcome::TooLarge;
+    return TReadOutcome::Damaged;
+  if (AcceptedPictureBytes(features.width, features.height) < 0) return TReadOutcome::TooLarge;
   animation = features.has_animation != 0;
   return animation ? DecodeFirstFrame(file, features, image)
                    : DecodeStill(file, features, step, image);
@@ -189,41 +188,23 @@ bool ReadWebpPicture(const std::filesystem::path& fileName, const TFileProgress&
                      TDibImage& image) {
   image = TDibImage{};
   std::vector<std::uint8_t> file;
-  TWebpOutcome outcome = TWebpOutcome::Damaged;
   bool animation = false;
   // Nothing compresses to more than twice the pixels it holds.
-  switch (ReadWholeFile(fileName, 2 * MaxPictureBytes(), file)) {
-    case TWholeFileRead::Done: {
-      ScopedFileProgress scope(progress, kCaptionReading, fileName);
-      outcome = Decode(file, progress.Step, image, animation);
-      break;
-    }
-    case TWholeFileRead::TooLarge:
-      outcome = TWebpOutcome::TooLarge;
-      break;
-    case TWholeFileRead::NoMemory:
-      outcome = TWebpOutcome::NoMemory;
-      break;
-    case TWholeFileRead::Failed:
-      break;
+  TReadOutcome outcome = ReadWholeFile(fileName, 2 * MaxPictureBytes(), file);
+  if (outcome == TReadOutcome::Done) {
+    ScopedFileProgress scope(progress, kCaptionReading, fileName);
+    outcome = Decode(file, progress.Step, image, animation);
   }
-  if (outcome == TWebpOutcome::Done) {
-    if (animation) ShowInformation(FormatMessage(kMsgFirstFrameOnly, ShortFileName(fileName)));
-    return true;
-  }
-  FreeDibImage(image);
-  if (outcome == TWebpOutcome::TooLarge || outcome == TWebpOutcome::NoMemory)
-    ShowError(kMsgOutOfMemory);
-  else if (outcome == TWebpOutcome::Damaged)
-    ShowError(FormatMessage(kMsgFileReadError, ShortFileName(fileName)));
-  return false;
+  if (outcome == TReadOutcome::Done && animation)
+    ShowInformation(FormatMessage(kMsgFirstFrameOnly, ShortFileName(fileName)));
+  return FinishRead(outcome, fileName, image);
 }
 
 bool AddWebpColorProfile(const std::filesystem::path& fileName,
                          const std::vector<std::uint8_t>& icc) {
   if (icc.empty()) return true;
   std::vector<std::uint8_t> file;
-  if (ReadWholeFile(fileName, 2 * MaxPictureBytes(), file) != TWholeFileRead::Done) return false;
+  if (ReadWholeFile(fileName, 2 * MaxPictureBytes(), file) != TReadOutcome::Done) return false;
   const WebPData input{file.data(), file.size()};
   const std::unique_ptr<WebPMux, MuxDeleter> mux(WebPMuxCreate(&input, 0));
   const WebPData profile{icc.data(), icc.size()};

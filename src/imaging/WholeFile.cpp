@@ -5,25 +5,25 @@
 
 namespace velmora {
 
-TWholeFileRead ReadWholeFile(const std::filesystem::path& fileName, std::int64_t maxBytes,
-                             std::vector<std::uint8_t>& bytes) {
+TReadOutcome ReadWholeFile(const std::filesystem::path& fileName, std::int64_t maxBytes,
+                           std::vector<std::uint8_t>& bytes) {
   bytes.clear();
   std::ifstream in(fileName, std::ios::binary | std::ios::ate);
-  if (!in) return TWholeFileRead::Failed;
+  if (!in) return TReadOutcome::Damaged;
   const std::streamoff size = in.tellg();
-  if (size < 0) return TWholeFileRead::Failed;
-  if (size > maxBytes) return TWholeFileRead::TooLarge;
+  if (size < 0) return TReadOutcome::Damaged;
+  if (size > maxBytes) return TReadOutcome::TooLarge;
   try {
     bytes.resize(static_cast<std::size_t>(size));
   } catch (const std::bad_alloc&) {
-    return TWholeFileRead::NoMemory;
+    return TReadOutcome::NoMemory;
   }
   in.seekg(0);
   if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
     bytes.clear();
-    return TWholeFileRead::Failed;
+    return TReadOutcome::Damaged;
   }
-  return TWholeFileRead::Done;
+  return TReadOutcome::Done;
 }
 
 }  // namespace velmora

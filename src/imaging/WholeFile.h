@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "imaging/ReadOutcome.h"
+
 namespace velmora {
 
-enum class TWholeFileRead { Done, Failed, TooLarge, NoMemory };
-
-// Reads `fileName` into `bytes`; a file larger than `maxBytes` is not read.
-TWholeFileRead ReadWholeFile(const std::filesystem::path& fileName, std::int64_t maxBytes,
-                             std::vector<std::uint8_t>& bytes);
+// Reads `fileName` into `bytes`; a file larger than `maxBytes` is not read
+// (too large), one that cannot be read counts as damaged.
+TReadOutcome ReadWholeFile(const std::filesystem::path& fileName, std::int64_t maxBytes,
+                           std::vector<std::uint8_t>& bytes);
 
 }  // namespace velmora

@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "MetadataFixtures.h"
-#include "ScriptedUserChannel.h"
-#include "TempDir.h"
+#include "OpenedPictureTest.h"
 #include "TestPictures.h"
 #include "imaging/PictureFiles.h"
-#include "platform/UserChannel.h"
 
 namespace velmora {
 namespace {
@@ -26,18 +24,15 @@ struct FormatPair {
   const char* to;
 };
 
-class FormatMetadataTest : public ::testing::TestWithParam<FormatPair> {
+class FormatMetadataTest : public testing::OpenedPictureTest,
+                           public ::testing::WithParamInterface<FormatPair> {
  protected:
   void TearDown() override {
+    OpenedPictureTest::TearDown();
     FreeDibImage(picture_);
-    FreeDibImage(opened_.Image);
   }
 
-  testing::TempDir dir_;
-  ScriptedUserChannel channel_;
-  ScopedUserChannel scope_{channel_};
   TDibImage picture_ = testing::MakeGradientPicture(24, 16, 11811);
-  TOpenedPicture opened_;
 };
 
 // WebP holds no IPTC.
@@ -56,7 +51,7 @@ TEST_P(FormatMetadataTest, CameraMetadataComesInAndGoesOut) {
                            "' -all:all -icc_profile '" + source.string() + "'";
   ASSERT_EQ(std::system(copy.c_str()), 0);
 
-  ASSERT_TRUE(ReadPictureFile(source, {}, opened_));
+  ASSERT_TRUE(Read(source));
   EXPECT_EQ(opened_.Image.Header->biWidth, 16);
   EXPECT_EQ(opened_.Image.Header->biHeight, 24);
   EXPECT_FALSE(opened_.Metadata.Exif.empty());

@@ -11,11 +11,9 @@
 
 #include "HeifSamples.h"
 #include "MetadataFixtures.h"
-#include "ScriptedUserChannel.h"
-#include "TempDir.h"
+#include "OpenedPictureTest.h"
 #include "TestPictures.h"
 #include "imaging/PictureFiles.h"
-#include "platform/UserChannel.h"
 
 namespace velmora {
 namespace {
@@ -41,24 +39,7 @@ const char* const kPhoneXmp =
     "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
     "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Rating=\"4\"/></rdf:RDF></x:xmpmeta>";
 
-class HeifFilesTest : public ::testing::Test {
- protected:
-  void TearDown() override { FreeDibImage(opened_.Image); }
-  bool Read(const fs::path& path) {
-    FreeDibImage(opened_.Image);
-    return ReadPictureFile(path, {}, opened_);
-  }
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> texts;
-    for (const auto& box : channel_.Boxes()) texts.push_back(box.text);
-    return texts;
-  }
-
-  testing::TempDir dir_;
-  ScriptedUserChannel channel_;
-  ScopedUserChannel scope_{channel_};
-  TOpenedPicture opened_;
-};
+class HeifFilesTest : public testing::OpenedPictureTest {};
 
 struct HeifCase {
   const char* name;

@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "OpenedPictureTest.h"
 #include "PngSamples.h"
-#include "ScriptedUserChannel.h"
-#include "TempDir.h"
 #include "TestPictures.h"
 #include "imaging/PictureFiles.h"
 #include "imaging/PictureLimits.h"
 #include "imaging/PngFile.h"
-#include "platform/UserChannel.h"
 
 namespace velmora {
 namespace {
@@ -23,24 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::PngVariant;
 
-class PngFilesTest : public ::testing::Test {
- protected:
-  void TearDown() override { FreeDibImage(opened_.Image); }
-  bool Read(const fs::path& path, const TFileProgress& progress = {}) {
-    FreeDibImage(opened_.Image);
-    return ReadPictureFile(path, progress, opened_);
-  }
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> texts;
-    for (const auto& box : channel_.Boxes()) texts.push_back(box.text);
-    return texts;
-  }
-
-  testing::TempDir dir_;
-  ScriptedUserChannel channel_;
-  ScopedUserChannel scope_{channel_};
-  TOpenedPicture opened_;
-};
+class PngFilesTest : public testing::OpenedPictureTest {};
 
 struct PngCase {
   const char* name;

@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ScriptedUserChannel.h"
-#include "TempDir.h"
+#include "OpenedPictureTest.h"
 #include "TestPictures.h"
 #include "WebpSamples.h"
 #include "imaging/PictureFiles.h"
-#include "platform/UserChannel.h"
 
 namespace velmora {
 namespace {
@@ -20,26 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::WebpVariant;
 
-class WebpFilesTest : public ::testing::Test {
+class WebpFilesTest : public testing::OpenedPictureTest {
  protected:
   void TearDown() override {
-    FreeDibImage(opened_.Image);
+    OpenedPictureTest::TearDown();
     FreeDibImage(picture_);
   }
-  bool Read(const fs::path& path, const TFileProgress& progress = {}) {
-    FreeDibImage(opened_.Image);
-    return ReadPictureFile(path, progress, opened_);
-  }
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> texts;
-    for (const auto& box : channel_.Boxes()) texts.push_back(box.text);
-    return texts;
-  }
 
-  testing::TempDir dir_;
-  ScriptedUserChannel channel_;
-  ScopedUserChannel scope_{channel_};
-  TOpenedPicture opened_;
   TDibImage picture_ = testing::MakePhotoPicture(45, 31);
 };
 
