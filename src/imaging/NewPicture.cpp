@@ -19,6 +19,7 @@ bool AllocatePicture(std::int64_t width, std::int64_t height, TDibImage& image) 
   image.Header->biBitCount = 24;
   image.Header->biCompression = BI_RGB;
   image.Header->biSizeImage = static_cast<std::uint32_t>(DibImageSize(*image.Header));
+  image.Header->biXPelsPerMeter = image.Header->biYPelsPerMeter = kUnstatedPelsPerMeter;
   if (AllocateDibSection(image)) return true;
   FreeDibImage(image);
   return false;

@@ -108,9 +108,11 @@ TEST_F(PngFilesTest, ResolutionInPixelsPerMetreIsKept) {
   ASSERT_TRUE(testing::WritePngVariant(path, 5, 4, {PNG_COLOR_TYPE_RGB, 8, false, false, 3780}));
   ASSERT_TRUE(Read(path));
   EXPECT_EQ(opened_.Image.Header->biXPelsPerMeter, 3780);
+  // None stated: 72 dots per inch, as for a JPEG file.
   ASSERT_TRUE(testing::WritePngVariant(path, 5, 4, {PNG_COLOR_TYPE_RGB, 8}));
   ASSERT_TRUE(Read(path));
-  EXPECT_EQ(opened_.Image.Header->biXPelsPerMeter, 0);
+  EXPECT_EQ(opened_.Image.Header->biXPelsPerMeter, 2835);
+  EXPECT_EQ(opened_.Image.Header->biYPelsPerMeter, 2835);
 }
 
 // Every cut of a file, a flipped byte in its pixel data and a header that
