@@ -70,21 +70,23 @@ bool ReadPictureFile(const std::filesystem::path& fileName, const TFileProgress&
 namespace {
 
 // What puts the metadata into the complete temporary file. Exiv2 0.27
-// writes a WebP file's colour profile under a wrong chunk name, which makes
-// the file invalid: there the profile goes in through libwebpmux.
+// writes the colour profile of a WebP file under a wrong chunk name and that
+// of a PNG file without the name PNG requires, which other programs then
+// refuse: for these two the profile goes in on its own.
 SafeFileWriter::TBeforeRename MetadataStep(TPictureFormat format, const TPictureMetadata* metadata,
                                            const TDibImage& image) {
   if (!metadata || metadata->Empty()) return {};
-  if (format != TPictureFormat::Webp)
+  if (format != TPictureFormat::Webp && format != TPictureFormat::Png)
     return [metadata, &image](const std::filesystem::path& temporary) {
       return WritePictureMetadata(temporary, *metadata, *image.Header);
     };
-  return [metadata, &image](const std::filesystem::path& temporary) {
+  const auto addProfile = format == TPictureFormat::Webp ? AddWebpColorProfile : AddPngColorProfile;
+  return [metadata, &image, addProfile](const std::filesystem::path& temporary) {
     TPictureMetadata withoutProfile = *metadata;
     withoutProfile.Icc.clear();
     return (withoutProfile.Empty() ||
             WritePictureMetadata(temporary, withoutProfile, *image.Header)) &&
-           AddWebpColorProfile(temporary, metadata->Icc);
+           addProfile(temporary, metadata->Icc);
   };
 }
 

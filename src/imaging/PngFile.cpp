@@ -1,9 +1,11 @@
 #include "imaging/PngFile.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -16,6 +18,7 @@
 #include "imaging/PictureLimits.h"
 #include "imaging/ReadOutcome.h"
 #include "imaging/SampleRows.h"
+#include "imaging/WholeFile.h"
 #include "platform/UserChannel.h"
 
 namespace velmora {
@@ -236,6 +239,26 @@ bool RunWrite(WriteJob& job) {
   return true;
 }
 
+void PutBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// The data of an iCCP chunk: the profile's name, the compression method
+// (0, zlib) and the compressed profile.
+bool ProfileChunkData(const std::vector<std::uint8_t>& icc, std::vector<std::uint8_t>& data) {
+  static constexpr char kName[] = "ICC Profile";
+  data.assign(kName, kName + sizeof kName);  // with the terminating zero
+  data.push_back(0);
+  const std::size_t head = data.size();
+  uLongf packed = compressBound(static_cast<uLong>(icc.size()));
+  data.resize(head + packed);
+  if (compress2(data.data() + head, &packed, icc.data(), static_cast<uLong>(icc.size()),
+                Z_BEST_COMPRESSION) != Z_OK)
+    return false;
+  data.resize(head + packed);
+  return true;
+}
+
 }  // namespace
 
 bool ReadPngPicture(const std::filesystem::path& fileName, const TFileProgress& progress,
@@ -251,6 +274,27 @@ bool ReadPngPicture(const std::filesystem::path& fileName, const TFileProgress& 
   }
   std::free(job.samples);
   return FinishRead(job.outcome, fileName, image);
+}
+
+bool AddPngColorProfile(const std::filesystem::path& fileName,
+                        const std::vector<std::uint8_t>& icc) {
+  if (icc.empty()) return true;
+  // Signature, then the header chunk: length, type, 13 bytes, CRC.
+  constexpr std::size_t kAfterHeader = 8 + 4 + 4 + 13 + 4;
+  std::vector<std::uint8_t> file, data;
+  if (ReadWholeFile(fileName, 2 * MaxPictureBytes(), file) != TReadOutcome::Done ||
+      file.size() < kAfterHeader || std::memcmp(file.data() + 12, "IHDR", 4) != 0 ||
+      !ProfileChunkData(icc, data))
+    return false;
+  std::vector<std::uint8_t> chunk = {'i', 'C', 'C', 'P'};
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  std::vector<std::uint8_t> out(file.begin(), file.begin() + kAfterHeader);
+  PutBigEndian32(out, static_cast<std::uint32_t>(data.size()));
+  out.insert(out.end(), chunk.begin(), chunk.end());
+  PutBigEndian32(out, static_cast<std::uint32_t>(
+                          crc32(crc32(0, nullptr, 0), chunk.data(), static_cast<uInt>(chunk.size()))));
+  out.insert(out.end(), file.begin() + kAfterHeader, file.end());
+  return WriteWholeFile(fileName, out.data(), out.size());
 }
 
 bool WritePngPicture(const std::filesystem::path& fileName, const TDibImage& image,

@@ -2,7 +2,9 @@
 // Reading and writing PNG picture files with libpng, with the program's
 // messages.
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "imaging/DibImage.h"
 #include "imaging/FileProgress.h"
@@ -27,5 +29,11 @@ bool ReadPngPicture(const std::filesystem::path& fileName, const TFileProgress& 
 bool WritePngPicture(const std::filesystem::path& fileName, const TDibImage& image,
                      const TFileProgress& progress,
                      const SafeFileWriter::TBeforeRename& beforeRename = {});
+
+// Puts the colour profile `icc` (nothing when empty) into the PNG file
+// `fileName` that the program wrote, which has none yet, as an iCCP chunk
+// named "ICC Profile" right after the header. False when the file could not
+// be rewritten.
+bool AddPngColorProfile(const std::filesystem::path& fileName, const std::vector<std::uint8_t>& icc);
 
 }  // namespace velmora

@@ -6,7 +6,6 @@
 #include <webp/mux.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -213,10 +212,9 @@ bool AddWebpColorProfile(const std::filesystem::path& fileName,
   if (!mux || WebPMuxSetChunk(mux.get(), "ICCP", &profile, 0) != WEBP_MUX_OK ||
       WebPMuxAssemble(mux.get(), &output) != WEBP_MUX_OK)
     return false;
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(output.bytes), static_cast<std::streamsize>(output.size));
+  const bool written = WriteWholeFile(fileName, output.bytes, output.size);
   WebPDataClear(&output);
-  return static_cast<bool>(out.flush());
+  return written;
 }
 
 bool WriteWebpPicture(const std::filesystem::path& fileName, const TDibImage& image,

@@ -26,4 +26,11 @@ TReadOutcome ReadWholeFile(const std::filesystem::path& fileName, std::int64_t m
   return TReadOutcome::Done;
 }
 
+bool WriteWholeFile(const std::filesystem::path& fileName, const std::uint8_t* bytes,
+                    std::size_t size) {
+  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out.flush());
+}
+
 }  // namespace velmora

@@ -14,4 +14,9 @@ namespace velmora {
 TReadOutcome ReadWholeFile(const std::filesystem::path& fileName, std::int64_t maxBytes,
                            std::vector<std::uint8_t>& bytes);
 
+// Replaces the contents of `fileName` by `bytes`; false when not all were
+// written.
+bool WriteWholeFile(const std::filesystem::path& fileName, const std::uint8_t* bytes,
+                    std::size_t size);
+
 }  // namespace velmora

@@ -11,6 +11,8 @@
 
 #include "MetadataFixtures.h"
 #include "OpenedPictureTest.h"
+#include "PngSamples.h"
+#include "WebpSamples.h"
 #include "TestPictures.h"
 #include "imaging/PictureFiles.h"
 
@@ -65,6 +67,9 @@ TEST_P(FormatMetadataTest, CameraMetadataComesInAndGoesOut) {
   if (!HoldsIptc(from) || !HoldsIptc(to)) std::erase(missing, "IPTC:Keywords = \"boats\"");
   EXPECT_EQ(missing, std::vector<std::string>{}) << fields;
   EXPECT_TRUE(channel_.Boxes().empty());
+  // The format's own library finds the profile where the format puts it.
+  if (to == "png") EXPECT_EQ(testing::PngColorProfile(saved), testing::SmallIccProfile());
+  if (to == "webp") EXPECT_EQ(testing::WebpColorProfile(saved), testing::SmallIccProfile());
 
   // Saved upright: it reads back as the same picture, not turned again.
   TOpenedPicture again;

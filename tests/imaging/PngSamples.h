@@ -209,4 +209,27 @@ inline DibHolder ExpectedPngPicture(const std::filesystem::path& path) {
   return picture;
 }
 
+// The colour profile of a PNG file as libpng reads it (its iCCP chunk,
+// whose name PNG requires), or none.
+inline std::vector<std::uint8_t> PngColorProfile(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> profile;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return profile;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_charp name = nullptr;
+  png_bytep data = nullptr;
+  png_uint_32 size = 0;
+  int compression = 0;
+  if (!setjmp(png_jmpbuf(png))) {
+    png_init_io(png, file);
+    png_read_info(png, info);
+    if (png_get_iCCP(png, info, &name, &compression, &data, &size) && name && *name)
+      profile.assign(data, data + size);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  return profile;
+}
+
 }  // namespace velmora::testing

@@ -136,4 +136,22 @@ inline DibHolder ExpectedWebpPicture(const std::filesystem::path& path) {
   return picture;
 }
 
+// The colour profile of a WebP file as libwebp's demuxer reads it, which
+// also checks the file's chunks; none when there is none or the file is not
+// valid.
+inline std::vector<std::uint8_t> WebpColorProfile(const std::filesystem::path& path) {
+  const std::vector<unsigned char> file = ReadAllBytes(path);
+  const WebPData data{file.data(), file.size()};
+  WebPDemuxer* demux = WebPDemux(&data);
+  std::vector<std::uint8_t> profile;
+  WebPChunkIterator chunk;
+  if (demux && (WebPDemuxGetI(demux, WEBP_FF_FORMAT_FLAGS) & ICCP_FLAG) &&
+      WebPDemuxGetChunk(demux, "ICCP", 1, &chunk)) {
+    profile.assign(chunk.chunk.bytes, chunk.chunk.bytes + chunk.chunk.size);
+    WebPDemuxReleaseChunkIterator(&chunk);
+  }
+  WebPDemuxDelete(demux);
+  return profile;
+}
+
 }  // namespace velmora::testing
