@@ -243,19 +243,26 @@ void PutBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
+// libpng 1.6.37 to 1.6.39 ignores an iCCP chunk shorter than this.
+constexpr std::size_t kShortestReadProfileChunk = 92;
+
 // The data of an iCCP chunk: the profile's name, the compression method
-// (0, zlib) and the compressed profile.
+// (0, zlib) and the compressed profile. A small profile that packs into
+// too short a chunk is stored unpacked instead.
 bool ProfileChunkData(const std::vector<std::uint8_t>& icc, std::vector<std::uint8_t>& data) {
   static constexpr char kName[] = "ICC Profile";
-  data.assign(kName, kName + sizeof kName);  // with the terminating zero
-  data.push_back(0);
-  const std::size_t head = data.size();
-  uLongf packed = compressBound(static_cast<uLong>(icc.size()));
-  data.resize(head + packed);
-  if (compress2(data.data() + head, &packed, icc.data(), static_cast<uLong>(icc.size()),
-                Z_BEST_COMPRESSION) != Z_OK)
-    return false;
-  data.resize(head + packed);
+  for (int level : {Z_BEST_COMPRESSION, Z_NO_COMPRESSION}) {
+    data.assign(kName, kName + sizeof kName);  // with the terminating zero
+    data.push_back(0);
+    const std::size_t head = data.size();
+    uLongf packed = compressBound(static_cast<uLong>(icc.size()));
+    data.resize(head + packed);
+    if (compress2(data.data() + head, &packed, icc.data(), static_cast<uLong>(icc.size()),
+                  level) != Z_OK)
+      return false;
+    data.resize(head + packed);
+    if (data.size() >= kShortestReadProfileChunk) break;
+  }
   return true;
 }
 
