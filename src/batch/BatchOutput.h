@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "batch/BatchTemporaries.h"
 #include "imaging/DibImage.h"
 #include "imaging/FileProgress.h"
 #include "imaging/PictureFiles.h"
@@ -22,8 +23,5 @@ bool WriteResultFile(const std::filesystem::path& target, const TDibImage& image
                      const TPictureEncoding& encoding,
                      bool overwrite, const TFileProgress& progress, std::string& reason,
                      const TPictureMetadata* metadata = nullptr);
-
-// The temporary name used for `target` by this process.
-std::filesystem::path TemporaryResultPath(const std::filesystem::path& target);
 
 }  // namespace velmora
