@@ -7,6 +7,10 @@ packages=(
   cmake ninja-build g++ pkg-config mold
   qt6-base-dev qt6-base-private-dev libgl-dev
   libjpeg62-turbo-dev libtiff-dev libexiv2-dev
+  # PNG, WebP, and HEIF/AVIF. Debian 12's libheif1 brings its codecs with
+  # it: libde265 (HEVC) and dav1d and libaom (AV1) to decode, x265 and
+  # libaom to encode the test files.
+  libpng-dev libwebp-dev libheif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-dejavu-core
   xvfb xauth

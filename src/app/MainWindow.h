@@ -111,12 +111,15 @@ class TfrmMDIParent : public QMainWindow {
   TProgressForm& Progress() { return *progress_; }
   TColCorParam& ColCorParam() { return *colCorParam_; }
   TCollectionPanel& Palette() { return *palette_; }
-  // Tests answer the file and JPEG dialogs instead of a person.
+  // Tests answer the file, JPEG and WebP dialogs instead of a person.
   void SetPictureDialogHook(std::function<QString(bool save, int& filterIndex)> hook) {
     pictureDialogHook_ = std::move(hook);
   }
   void SetJpegOptionsHook(std::function<bool(int& quality)> hook) {
     jpegOptionsHook_ = std::move(hook);
+  }
+  void SetWebpOptionsHook(std::function<bool(int& quality, bool& lossless)> hook) {
+    webpOptionsHook_ = std::move(hook);
   }
 
   // The example of the recorder and the player (one, shared).
@@ -284,6 +287,7 @@ class TfrmMDIParent : public QMainWindow {
   // Reads one page of a file into a window of its own; reading the first
   // page sets `pages` to the number the file holds.
   bool OpenPicturePage(const QString& fileName, int page, int& pages);
+  bool AskWebpOptions(int& quality, bool& lossless);
   // Drops, and the keys that must not be taken from the commands.
   void CreateDesktopCommands();
   void ConnectLayerOperationsHelp();
@@ -341,6 +345,9 @@ class TfrmMDIParent : public QMainWindow {
   TCollectionPanel* palette_ = nullptr;
   std::function<QString(bool, int&)> pictureDialogHook_;
   std::function<bool(int&)> jpegOptionsHook_;
+  std::function<bool(int&, bool&)> webpOptionsHook_;
+  // The last choice of the WebP Options dialog, for this run.
+  bool webpLossless_ = false;
   QStringList pendingFiles_;
   int cascadeCounter_ = 0;
   int newWindowCounter_ = 0;

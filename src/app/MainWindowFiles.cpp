@@ -10,6 +10,7 @@
 
 #include "app/JPEGOption.h"
 #include "app/MainWindow.h"
+#include "app/WebPOption.h"
 
 #include "app/ExamplePlayer.h"
 #include "app/ExampleRecorder.h"
@@ -26,16 +27,20 @@ namespace velmora {
 namespace {
 
 // Upper-case patterns too: file systems here tell "a.JPG" from "a.jpg".
-// Opening takes the other usual spellings of JPEG and TIFF names; saving
-// writes the three short ones. Both lists keep the same four entries, so a
-// remembered filter index means the same in either.
+// Opening takes the other usual spellings of JPEG and TIFF names and the
+// HEIF and AVIF pictures that are only read; saving writes the short ones.
+// Both lists begin with the same six entries, so a remembered filter index
+// means the same in either.
 const char* const kOpenFilters =
-    "All formats (*.bmp *.jpg *.jpeg *.jpe *.tif *.tiff *.BMP *.JPG *.JPEG *.JPE *.TIF *.TIFF);;"
+    "All formats (*.bmp *.jpg *.jpeg *.jpe *.tif *.tiff *.png *.webp *.heic *.heif *.hif *.avif "
+    "*.BMP *.JPG *.JPEG *.JPE *.TIF *.TIFF *.PNG *.WEBP *.HEIC *.HEIF *.HIF *.AVIF);;"
     "Bitmaps (*.bmp *.BMP);;JPEG (*.jpg *.jpeg *.jpe *.JPG *.JPEG *.JPE);;"
-    "TIFF (*.tif *.tiff *.TIF *.TIFF)";
+    "TIFF (*.tif *.tiff *.TIF *.TIFF);;PNG (*.png *.PNG);;WebP (*.webp *.WEBP);;"
+    "HEIF (*.heic *.heif *.hif *.HEIC *.HEIF *.HIF);;AVIF (*.avif *.AVIF)";
 const char* const kSaveFilters =
-    "All formats (*.bmp *.jpg *.tif *.BMP *.JPG *.TIF);;Bitmaps (*.bmp *.BMP);;"
-    "JPEG (*.jpg *.JPG);;TIFF (*.tif *.TIF)";
+    "All formats (*.bmp *.jpg *.tif *.png *.webp *.BMP *.JPG *.TIF *.PNG *.WEBP);;"
+    "Bitmaps (*.bmp *.BMP);;JPEG (*.jpg *.JPG);;TIFF (*.tif *.TIF);;PNG (*.png *.PNG);;"
+    "WebP (*.webp *.WEBP)";
 constexpr int kCascadeSteps = 8;
 constexpr int kCascadeOffset = 22;
 constexpr int kNewWindowNames = 100;
@@ -206,19 +211,34 @@ bool TfrmMDIParent::AskJpegQuality(int& quality) {
   return true;
 }
 
+bool TfrmMDIParent::AskWebpOptions(int& quality, bool& lossless) {
+  if (webpOptionsHook_) return webpOptionsHook_(quality, lossless);
+  TWebPOptions dialog(this);
+  dialog.SetQuality(quality);
+  dialog.SetLossless(lossless);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  quality = dialog.Quality();
+  lossless = dialog.Lossless();
+  return true;
+}
+
 bool TfrmMDIParent::SaveImageFile(TfrmMDIChild* window, const QString& fileName) {
   const std::filesystem::path path = ToPath(fileName);
+  const TPictureFormat format = PictureFormatOf(path);
   int quality = ProgramConfig.JpegQuality;
-  if (PictureFormatOf(path) == TPictureFormat::None) {
+  bool lossless = webpLossless_;
+  if (format == TPictureFormat::None) {
     ShowError(FormatMessage(kMsgNotASaveName, path.string()));
     return false;
   }
-  if (PictureFormatOf(path) == TPictureFormat::Jpeg) {
-    if (!AskJpegQuality(quality)) return false;
-    ProgramConfig.JpegQuality = static_cast<std::uint8_t>(quality);
+  if (format == TPictureFormat::Jpeg && !AskJpegQuality(quality)) return false;
+  if (format == TPictureFormat::Webp) {
+    if (!AskWebpOptions(quality, lossless)) return false;
+    webpLossless_ = lossless;
   }
+  ProgramConfig.JpegQuality = static_cast<std::uint8_t>(quality);
   ScopedCursor cursor(Qt::BusyCursor);
-  if (!WritePictureFile(path, window->Image(), quality, FileProgress(),
+  if (!WritePictureFile(path, window->Image(), {quality, lossless}, FileProgress(),
                         &window->Document().Metadata))
     return false;
   ProgramConfig.ImagesFolder = path.parent_path().string();

@@ -190,7 +190,8 @@ TJobReport RunBatchJob(const TBatchOptions& options, const TProgramConfiguration
       } else if (RunJobOperation(options, document, &host, config, result)) {
         const TDibImage& picture = result.Empty() ? document.Image.Get() : result.Get();
         report.Succeeded =
-            WriteResultFile(output, picture, config.JpegQuality, options.Overwrite, progress,
+            WriteResultFile(output, picture, {config.JpegQuality, options.WebpLossless},
+                            options.Overwrite, progress,
                             reason, &document.Metadata);
         if (!reason.empty()) host.AddReason(reason);
       }

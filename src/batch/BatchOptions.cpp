@@ -134,9 +134,9 @@ bool ParseBackgroundAnswer(const std::string& value, TBatchOptions& options) {
 }
 
 bool ParseFormat(const std::string& value, TBatchOptions& options) {
-  if (value != "bmp" && value != "jpg" && value != "tif") return false;
-  options.Format = "." + value;
-  return true;
+  options.WebpLossless = value == "webp-lossless";
+  options.Format = "." + (options.WebpLossless ? std::string("webp") : value);
+  return PictureFormatOf("a" + options.Format) != TPictureFormat::None;
 }
 
 bool ParsePage(const std::string& value, TBatchOptions& options) {
@@ -219,15 +219,15 @@ bool HasPictureExtension(const std::filesystem::path& path) {
   return PictureFormatOf(path) != TPictureFormat::None;
 }
 
-bool HasInputExtension(const std::filesystem::path& path) {
+bool IsReadablePicture(const std::filesystem::path& path) {
   return PictureFormatForReading(path) != TPictureFormat::None;
 }
 
-// The extension a result of `input` gets: its own where the writers take
-// it, else the short spelling of its format.
-std::string ResultExtension(const std::filesystem::path& input) {
-  if (HasPictureExtension(input)) return input.extension().string();
-  return PictureFormatForReading(input) == TPictureFormat::Tiff ? ".tif" : ".jpg";
+// With -o the output's extension chooses the format; --format may only
+// say the same (webp-lossless, to make a .webp lossless).
+bool FormatAgreesWithOutput(const TBatchOptions& options) {
+  return options.Format.empty() ||
+         PictureFormatOf(*options.OutputFile) == PictureFormatOf("a" + options.Format);
 }
 
 // The rules between options, checked once everything is read.
@@ -237,13 +237,14 @@ TParseResult CheckCombination(const TBatchOptions& options) {
     return UsageError("give exactly one of -o OUTPUT_FILE and -d OUTPUT_FOLDER");
   if (options.OutputFile && options.Inputs.size() != 1)
     return UsageError("-o takes exactly one input; use -d for several");
-  if (options.OutputFile && !options.Format.empty())
-    return UsageError("--format goes with -d; with -o the extension chooses the format");
   if (options.OutputFile && !HasPictureExtension(*options.OutputFile))
-    return UsageError("the output file must end in .bmp, .jpg or .tif");
+    return UsageError("the output file must end in .bmp, .jpg, .tif, .png or .webp");
+  if (options.OutputFile && !FormatAgreesWithOutput(options))
+    return UsageError("--format goes with -d; with -o the extension chooses the format");
   for (const auto& input : options.Inputs)
-    if (!HasInputExtension(input))
-      return UsageError("not a .bmp, .jpg, .jpeg, .jpe, .tif or .tiff file: " + input.string());
+    if (!IsReadablePicture(input))
+      return UsageError("not a picture file velmora-batch reads (.bmp, .jpg, .jpeg, .jpe, .tif, "
+                        ".tiff, .png, .webp, .heic, .heif, .hif, .avif): " + input.string());
   return {};
 }
 
@@ -304,7 +305,7 @@ std::filesystem::path OutputPathFor(const TBatchOptions& options,
                                     const std::filesystem::path& input, int page) {
   std::filesystem::path name = options.OutputFile ? options.OutputFile->filename() : input.filename();
   if (!options.OutputFile)
-    name.replace_extension(options.Format.empty() ? ResultExtension(input) : options.Format);
+    name.replace_extension(options.Format.empty() ? WrittenExtensionFor(input) : options.Format);
   if (page > 0)
     name = name.stem().string() + "-page" + std::to_string(page) + name.extension().string();
   return options.OutputFile ? options.OutputFile->parent_path() / name

@@ -60,9 +60,12 @@ struct TBatchOptions {
   TSettingOverrides Settings;
   bool AnswerYes = false;
   TBackgroundAnswer Background = TBackgroundAnswer::Usual;
-  // Extension of the results with -d (".bmp", ".jpg", ".tif"); empty keeps
-  // the input's own (.jpeg and .jpe give .jpg, .tiff gives .tif).
+  // Extension of the results with -d (".bmp", ".jpg", ".tif", ".png",
+  // ".webp"); empty keeps the input's own (.jpeg and .jpe give .jpg, .tiff
+  // gives .tif, pictures the program only reads give .jpg).
   std::string Format;
+  // WebP results are lossless rather than of the JPEG quality.
+  bool WebpLossless = false;
   // The page read of TIFF inputs of several pages, counted from 1; 0 for
   // every page, each into a result of its own (NAME-pageN.EXT).
   int Page = 1;

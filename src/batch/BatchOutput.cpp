@@ -43,7 +43,8 @@ bool MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::pat
 
 }  // namespace
 
-bool WriteResultFile(const std::filesystem::path& target, const TDibImage& image, int jpegQuality,
+bool WriteResultFile(const std::filesystem::path& target, const TDibImage& image,
+                     const TPictureEncoding& encoding,
                      bool overwrite, const TFileProgress& progress, std::string& reason,
                      const TPictureMetadata* metadata) {
   std::error_code ec;
@@ -53,7 +54,7 @@ bool WriteResultFile(const std::filesystem::path& target, const TDibImage& image
   }
   RemoveStaleResultsOf(target);
   const std::filesystem::path temporary = TemporaryResultPath(target);
-  if (!WritePictureFile(temporary, image, jpegQuality, progress, metadata)) return false;
+  if (!WritePictureFile(temporary, image, encoding, progress, metadata)) return false;
   if (MoveIntoPlace(temporary, target, overwrite, reason)) return true;
   std::filesystem::remove(temporary, ec);
   return false;

@@ -10,6 +10,7 @@
 #include "batch/BatchTemporaries.h"
 #include "imaging/DibImage.h"
 #include "imaging/FileProgress.h"
+#include "imaging/PictureFiles.h"
 #include "imaging/PictureMetadata.h"
 
 namespace velmora {
@@ -17,8 +18,9 @@ namespace velmora {
 inline constexpr const char* kMsgOutputExists = "%s exists (use --overwrite to replace it)";
 
 // False when nothing was written; the program's message, or the refusal,
-// is in `reason`. JPEG and TIFF results carry `metadata`.
-bool WriteResultFile(const std::filesystem::path& target, const TDibImage& image, int jpegQuality,
+// is in `reason`. Results of every format but BMP carry `metadata`.
+bool WriteResultFile(const std::filesystem::path& target, const TDibImage& image,
+                     const TPictureEncoding& encoding,
                      bool overwrite, const TFileProgress& progress, std::string& reason,
                      const TPictureMetadata* metadata = nullptr);
 

@@ -81,18 +81,22 @@ std::string SettingOptionsHelp() {
 std::string BatchUsageText() {
   return std::string(R"(Usage: velmora-batch [OPTIONS] INPUT... (-o OUTPUT_FILE | -d OUTPUT_FOLDER)
 
-Runs the corrections of Velmora on BMP, JPEG and TIFF files (.bmp, .jpg,
-.jpeg, .jpe, .tif, .tiff), with the same analysis, kernels, readers and
-writers as the desktop program. Every picture counts as opened from a file,
-so Auto applies as there.
+Runs the corrections of Velmora on BMP, JPEG, TIFF, PNG, WebP, HEIF and AVIF
+files (.bmp, .jpg, .jpeg, .jpe, .tif, .tiff, .png, .webp, .heic, .heif, .hif,
+.avif), with the same analysis, kernels, readers and writers as the desktop
+program. Every picture counts as opened from a file, so Auto applies as there.
 
 Output:
-  -o OUTPUT_FILE          the result of the one INPUT; its extension (.bmp,
-                          .jpg or .tif) chooses the format
-  -d OUTPUT_FOLDER        results keep their input's file name, with .jpg for
-                          .jpeg and .jpe inputs and .tif for .tiff ones (the
-                          folder is created when missing)
-  --format bmp|jpg|tif    format of the results with -d (default: the input's)
+  -o OUTPUT_FILE          the result of the one INPUT; its extension chooses
+                          the format
+  -d OUTPUT_FOLDER        results keep their input's file name (the folder is
+                          created when missing)
+  --format bmp|jpg|tif|png|webp|webp-lossless
+                          format of the results with -d (default: the
+                          input's, as .jpg for .jpeg, .tif for .tiff; .jpg
+                          for HEIF and AVIF, which are only read); WebP is
+                          lossy with --jpeg-quality, or lossless with
+                          webp-lossless (which -o OUTPUT.webp also takes)
   --page N|all            the page read of TIFF files of several pages
                           (default 1; a note names files with more); all:
                           every page, each into a result of its own named

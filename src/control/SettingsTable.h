@@ -159,7 +159,7 @@ inline constexpr auto kSettings = std::make_tuple(
                            1},
     TSetting<std::uint8_t>{"JpegQuality", &TProgramConfiguration::JpegQuality, 0x178, 75,
                            TLimits<std::uint8_t>{1, 100}, TBatchValue::Number,
-                           "--jpeg-quality", "Q", "quality of JPEG results, {}"},
+                           "--jpeg-quality", "Q", "quality of JPEG and lossy WebP results, {}"},
     TSetting<std::int32_t>{"ExampleSpeed", &TProgramConfiguration::ExampleSpeed, 0x17C, 7,
                            TLimits<std::int32_t>{1, 20}},
     TSetting<std::int32_t>{"TechniqueNumber", &TProgramConfiguration::TechniqueNumber, 0x180, 1,

@@ -15,10 +15,13 @@ inline constexpr const char* kMsgRleNotSupported = "RLE-compression is not suppo
 inline constexpr const char* kMsgNotBitmap = "File is not Bitmap.";
 inline constexpr const char* kMsgBitmapReadError = "Bitmap read error.";
 inline constexpr const char* kMsgNotAPictureName =
-    "File %s was not opened: Velmora reads BMP (.bmp), JPEG (.jpg, .jpeg, .jpe) and TIFF "
-    "(.tif, .tiff) files.";
+    "File %s was not opened: Velmora reads BMP (.bmp), JPEG (.jpg, .jpeg, .jpe), TIFF "
+    "(.tif, .tiff), PNG (.png), WebP (.webp), HEIF (.heic, .heif, .hif) and AVIF (.avif) files.";
 inline constexpr const char* kMsgNotASaveName =
-    "File %s was not saved: Velmora saves BMP (.bmp), JPEG (.jpg) and TIFF (.tif) files.";
+    "File %s was not saved: Velmora saves BMP (.bmp), JPEG (.jpg), TIFF (.tif), PNG (.png) and "
+    "WebP (.webp) files.";
+inline constexpr const char* kMsgFirstFrameOnly =
+    "File %s is an animation: Velmora opened its first frame.";
 
 inline constexpr const char* kCaptionReading = "Reading %s";
 inline constexpr const char* kCaptionWriting = "Writing %s";

@@ -4,11 +4,15 @@
 
 #include "imaging/BmpPicture.h"
 #include "imaging/FileMessages.h"
+#include "imaging/HeifFile.h"
+#include "imaging/HeifMetadata.h"
 #include "imaging/JpegFile.h"
 #include "imaging/JpegMetadata.h"
 #include "imaging/MetadataBlocks.h"
 #include "imaging/PictureOrientation.h"
+#include "imaging/PngFile.h"
 #include "imaging/TiffFile.h"
+#include "imaging/WebpFile.h"
 #include "platform/UserChannel.h"
 
 namespace velmora {
@@ -23,6 +27,12 @@ bool ReadByFormat(const std::filesystem::path& fileName, const TFileProgress& pr
       return ReadJpegPicture(fileName, progress, picture.Image);
     case TPictureFormat::Tiff:
       return ReadTiffPicture(fileName, progress, picture.Image, page, &picture.Pages);
+    case TPictureFormat::Png:
+      return ReadPngPicture(fileName, progress, picture.Image);
+    case TPictureFormat::Webp:
+      return ReadWebpPicture(fileName, progress, picture.Image);
+    case TPictureFormat::Heif:
+      return ReadHeifPicture(fileName, progress, picture.Image);
     case TPictureFormat::None:
       ShowError(FormatMessage(kMsgNotAPictureName, fileName.string()));
       break;
@@ -47,13 +57,23 @@ void AgreeOnResolution(TPictureFormat format, TOpenedPicture& picture) {
   }
 }
 
-// Metadata and camera orientation of JPEG and TIFF files. False (picture
-// freed, message shown) when memory to turn the picture is short.
+// Metadata and camera orientation. HEIF pictures come upright from their
+// reader; the resolution of files other than JPEG and TIFF is what their
+// reader took from the container. False (picture freed, message shown)
+// when memory to turn the picture is short.
 bool TakeMetadata(const std::filesystem::path& fileName, int page, TOpenedPicture& picture) {
   const TPictureFormat format = PictureFormatForReading(fileName);
-  if (format != TPictureFormat::Jpeg && format != TPictureFormat::Tiff) return true;
+  if (format == TPictureFormat::Bmp) return true;
+  if (format == TPictureFormat::Heif) {
+    ReadHeifMetadata(fileName, picture.Metadata);
+    picture.Metadata.Resolution = {};
+    return true;
+  }
   const int orientation = ReadPictureMetadata(fileName, picture.Metadata, page);
-  AgreeOnResolution(format, picture);
+  if (format == TPictureFormat::Jpeg || format == TPictureFormat::Tiff)
+    AgreeOnResolution(format, picture);
+  else
+    picture.Metadata.Resolution = {};
   if (TurnUpright(picture.Image, orientation)) return true;
   FreeDibImage(picture.Image);
   picture.Metadata = TPictureMetadata{};
@@ -81,30 +101,56 @@ bool ReadPictureFile(const std::filesystem::path& fileName, const TFileProgress&
   return TakeMetadata(fileName, page, picture);
 }
 
+namespace {
+
+// What puts the metadata into the complete temporary file. Exiv2 0.27
+// writes the colour profile of a WebP file under a wrong chunk name and that
+// of a PNG file without the name PNG requires, which other programs then
+// refuse: for these two the profile goes in on its own.
+SafeFileWriter::TBeforeRename MetadataStep(TPictureFormat format, const TPictureMetadata* metadata,
+                                           const TDibImage& image) {
+  if (!metadata || metadata->Empty()) return {};
+  if (format != TPictureFormat::Webp && format != TPictureFormat::Png)
+    return [metadata, &image](const std::filesystem::path& temporary) {
+      return WritePictureMetadata(temporary, *metadata, image);
+    };
+  const auto addProfile = format == TPictureFormat::Webp ? AddWebpColorProfile : AddPngColorProfile;
+  return [metadata, &image, addProfile](const std::filesystem::path& temporary) {
+    TPictureMetadata withoutProfile = *metadata;
+    withoutProfile.Icc.clear();
+    return (withoutProfile.Empty() ||
+            WritePictureMetadata(temporary, withoutProfile, image)) &&
+           addProfile(temporary, metadata->Icc);
+  };
+}
+
+}  // namespace
+
 bool WritePictureFile(const std::filesystem::path& fileName, const TDibImage& image,
-                      int jpegQuality, const TFileProgress& progress,
+                      const TPictureEncoding& encoding, const TFileProgress& progress,
                       const TPictureMetadata* metadata) {
   if (!image.Header || !image.Bits) return false;
   const TPictureMetadata none;
   const TPictureMetadata& carried = metadata ? *metadata : none;
-  switch (PictureFormatOf(fileName)) {
+  const TPictureFormat format = PictureFormatOf(fileName);
+  switch (format) {
     case TPictureFormat::Bmp:
       return WriteBmpPicture(fileName, image);
     case TPictureFormat::Jpeg: {
       const TMetadataBlocks blocks = PrepareMetadataBlocks(carried, image, TMetadataTarget::Jpeg);
       const TJpegFileMetadata file{JfifDensityFor(blocks.Resolution, *image.Header),
                                    JpegMetadataSegments(blocks)};
-      return WriteJpegPicture(fileName, image, jpegQuality, progress, &file);
+      return WriteJpegPicture(fileName, image, encoding.Quality, progress, &file);
     }
-    case TPictureFormat::Tiff: {
-      SafeFileWriter::TBeforeRename addMetadata;
-      if (!carried.Empty())
-        addMetadata = [&carried, &image](const std::filesystem::path& temporary) {
-          return WritePictureMetadata(temporary, carried, image);
-        };
-      return WriteTiffPicture(fileName, image, progress, addMetadata,
+    case TPictureFormat::Tiff:
+      return WriteTiffPicture(fileName, image, progress, MetadataStep(format, metadata, image),
                               ResolutionToWrite(carried.Resolution, *image.Header));
-    }
+    case TPictureFormat::Png:
+      return WritePngPicture(fileName, image, progress, MetadataStep(format, metadata, image));
+    case TPictureFormat::Webp:
+      return WriteWebpPicture(fileName, image, {encoding.Quality, encoding.Lossless}, progress,
+                              MetadataStep(format, metadata, image));
+    case TPictureFormat::Heif:
     case TPictureFormat::None:
       break;
   }

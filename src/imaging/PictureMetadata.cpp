@@ -8,7 +8,11 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <span>
 #include <streambuf>
+
+#include <exiv2/exiv2.hpp>
+#include <exiv2/webpimage.hpp>
 
 #include "imaging/JpegMetadata.h"
 #include "imaging/MetadataBlocks.h"
@@ -66,6 +70,38 @@ bool IsTiff(const std::uint8_t* data, std::size_t size) {
   return size >= 4 && ((data[0] == 'I' && data[1] == 'I') || (data[0] == 'M' && data[1] == 'M'));
 }
 
+// PNG and WebP files: their containers are taken apart by Exiv2.
+bool IsPngOrWebp(const std::uint8_t* data, std::size_t size) {
+  return size >= 4 && (std::memcmp(data, "\x89PNG", 4) == 0 || std::memcmp(data, "RIFF", 4) == 0);
+}
+
+bool IsExiv2Container(const Exiv2::Image& image) {
+  return image.imageType() == Exiv2::ImageType::png || image.imageType() == Exiv2::ImageType::webp;
+}
+
+// The parts of a PNG or WebP file as Exiv2 reads them, each then checked
+// on its own like those of JPEG and TIFF files.
+int FromExiv2Container(Exiv2::Image& image, TPictureMetadata& metadata) {
+  if (!IsExiv2Container(image)) return kOrientationUpright;
+  image.readMetadata();
+  TMetadataParts parts;
+  Exiv2::Blob exif;
+  if (!image.exifData().empty()) {
+    Exiv2::ExifParser::encode(exif, Exiv2::littleEndian, image.exifData());
+    parts.Exif = std::span<const std::uint8_t>(exif.data(), exif.size());
+  }
+  parts.Xmp = image.xmpPacket();
+  if (!image.iptcData().empty()) {
+    const Exiv2::DataBuf iptc = Exiv2::IptcParser::encode(image.iptcData());
+    parts.Iptc.assign(iptc.pData_, iptc.pData_ + iptc.size_);
+  }
+  if (image.iccProfileDefined()) {
+    const Exiv2::DataBuf* icc = image.iccProfile();
+    parts.Icc.assign(icc->pData_, icc->pData_ + icc->size_);
+  }
+  return DecodeMetadataParts(parts, metadata);
+}
+
 int FromJpeg(std::istream& in, TPictureMetadata& metadata) {
   TJpegMetadataSource source;
   if (!ReadJpegMetadataParts(in, source)) return kOrientationUpright;
@@ -88,6 +124,17 @@ bool Guarded(Work work) {
   }
 }
 
+template <typename Open>
+int FromExiv2Container(Open open, TPictureMetadata& metadata) {
+  int orientation = kOrientationUpright;
+  Guarded([&] {
+    auto image = open();
+    if (image.get()) orientation = FromExiv2Container(*image, metadata);
+    return true;
+  });
+  return orientation;
+}
+
 }  // namespace
 
 int ReadPictureMetadata(const std::filesystem::path& fileName, TPictureMetadata& metadata,
@@ -100,6 +147,9 @@ int ReadPictureMetadata(const std::filesystem::path& fileName, TPictureMetadata&
     in.seekg(0);
     return FromJpeg(in, metadata);
   }
+  if (IsPngOrWebp(magic, sizeof magic))
+    return FromExiv2Container([&] { return Exiv2::ImageFactory::open(fileName.string(), false); },
+                              metadata);
   if (!IsTiff(magic, sizeof magic)) return kOrientationUpright;
   in.close();
   const PrivateMapping file(fileName);
@@ -115,6 +165,9 @@ int ReadPictureMetadata(const std::uint8_t* data, std::size_t size, TPictureMeta
     std::istream in(&buffer);
     return FromJpeg(in, metadata);
   }
+  if (IsPngOrWebp(data, size))
+    return FromExiv2Container(
+        [&] { return Exiv2::ImageFactory::open(data, static_cast<long>(size)); }, metadata);
   if (!IsTiff(data, size)) return kOrientationUpright;
   std::vector<std::uint8_t> copy(data, data + size);
   return FromTiff(copy.data(), copy.size(), page, metadata);
@@ -135,7 +188,8 @@ bool WritePictureMetadata(const std::filesystem::path& fileName, const TPictureM
                           const TDibImage& picture) {
   return Guarded([&] {
     auto image = Exiv2::ImageFactory::open(fileName.string(), false);
-    if (!image.get() || image->imageType() != Exiv2::ImageType::tiff) return false;
+    if (!image.get() || (image->imageType() != Exiv2::ImageType::tiff && !IsExiv2Container(*image)))
+      return false;
     EmbedTiffMetadata(*image, PrepareMetadataBlocks(metadata, picture, TMetadataTarget::Tiff));
     return true;
   });

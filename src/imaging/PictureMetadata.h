@@ -64,17 +64,19 @@ std::string DroppedPartsNote(const TPictureMetadata& metadata, const std::string
 // mirrored.
 inline constexpr int kOrientationUpright = 1;
 
-// Reads the metadata of a JPEG or TIFF file (of its page `page`, counted
-// from 1, for a TIFF file of several pages), or of such a file in memory,
-// and returns the camera orientation it states (1 when none or not valid).
+// Reads the metadata of a JPEG, TIFF, PNG or WebP file (of its page
+// `page`, counted from 1, for a TIFF file of several pages), or of such a
+// file in memory, and returns the camera orientation it states (1 when
+// none or not valid).
 int ReadPictureMetadata(const std::filesystem::path& fileName, TPictureMetadata& metadata,
                         int page = 1);
 int ReadPictureMetadata(const std::uint8_t* data, std::size_t size, TPictureMetadata& metadata,
                         int page = 1);
 
-// Puts `metadata` into the TIFF file `fileName` that the program has just
-// written for `picture`: the EXIF is brought up to date with the picture
-// (dimensions, orientation 1, resolution, the editor's name and the time).
+// Puts `metadata` into the TIFF, PNG or WebP file `fileName` that the
+// program has just written for `picture`: the EXIF is brought up to date
+// with the picture (dimensions, orientation 1, resolution, the editor's
+// name and the time).
 // False when the file could not be rewritten (it may then be incomplete).
 // JPEG files get their metadata while they are compressed (JpegFile.h).
 bool WritePictureMetadata(const std::filesystem::path& fileName, const TPictureMetadata& metadata,

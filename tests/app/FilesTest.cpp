@@ -67,7 +67,14 @@ class FilesTest : public QObject {
       quality = 95;
       return true;
     });
-    for (const char* name : {"out.TIF", "out.jpg", "out.bmp"}) {
+    // WebP asks the same quality, and here lossless.
+    int webpQuality = 0;
+    app_.window->SetWebpOptionsHook([&](int& quality, bool& lossless) {
+      webpQuality = quality;
+      lossless = true;
+      return true;
+    });
+    for (const char* name : {"out.TIF", "out.jpg", "out.bmp", "out.png", "out.WEBP"}) {
       app_.window->SetPictureDialogHook([&](bool save, int&) {
         Q_ASSERT(save);
         return Path(name);
@@ -83,6 +90,7 @@ class FilesTest : public QObject {
       QVERIFY2(SamePixels(app_.window->ActiveChild()->Image(), original.Get()), name);
     }
     QCOMPARE(askedQuality, 75);  // the stored quality of a fresh start
+    QCOMPARE(webpQuality, 95);
     QCOMPARE(ProgramConfig.JpegQuality, 95);
     QVERIFY(channel_.Boxes().empty());
   }
@@ -170,11 +178,11 @@ class FilesTest : public QObject {
     QCOMPARE(QString::fromStdString(channel_.Boxes()[0].text),
              QString("File %1 not found.").arg(Path("missing.bmp")));
     // A name no reader takes says so, naming the file.
-    QFile(Path("x.png")).open(QIODevice::WriteOnly);
+    QFile(Path("x.gif")).open(QIODevice::WriteOnly);
     channel_.Clear();
-    QVERIFY(!Open(Path("x.png")));
+    QVERIFY(!Open(Path("x.gif")));
     QCOMPARE(channel_.Boxes().size(), size_t(1));
-    QVERIFY(QString::fromStdString(channel_.Boxes()[0].text).contains(Path("x.png")));
+    QVERIFY(QString::fromStdString(channel_.Boxes()[0].text).contains(Path("x.gif")));
   }
 
   void longExtensionsOpenAndSavingKeepsTheShortOnes() {

@@ -107,8 +107,9 @@ TEST(BatchOptions, UsageErrors) {
       {"a.bmp"},
       {"a.bmp", "-o", "b.bmp", "-d", "out"},
       {"a.bmp", "c.bmp", "-o", "b.bmp"},
-      {"a.bmp", "-o", "b.png"},
-      {"a.png", "-d", "out"},
+      {"a.bmp", "-o", "b.gif"},
+      {"a.gif", "-d", "out"},
+      {"a.bmp", "-o", "b.heic"},
       {"a.bmp", "-d", "out", "--bogus"},
       {"a.bmp", "-d", "out", "--white"},
       {"a.bmp", "-d", "out", "--white", "1,2,3"},
@@ -128,8 +129,11 @@ TEST(BatchOptions, UsageErrors) {
       {"a.bmp", "-d", "out", "--auto", "yes"},
       {"a.bmp", "-d", "out", "--on-question", "maybe"},
       {"a.bmp", "-d", "out", "--on-background", "never"},
-      {"a.bmp", "-d", "out", "--format", "png"},
+      {"a.bmp", "-d", "out", "--format", "gif"},
+      {"a.bmp", "-d", "out", "--format", "heic"},
+      {"a.bmp", "-d", "out", "--format", "jpeg"},
       {"a.bmp", "-o", "b.bmp", "--format", "jpg"},
+      {"a.bmp", "-o", "b.png", "--format", "webp-lossless"},
       {"a.bmp", "-d", "out", "-j", "0"},
       {"a.bmp", "-d", "out", "--jpeg-quality", "101"},
       {"a.bmp", "-d", "out", "--page", "0"},
@@ -237,6 +241,37 @@ TEST(BatchOptions, LongExtensionsGiveShortOnes) {
   std::string error;
   EXPECT_FALSE(PlanBatch(clash, tasks, error));
   EXPECT_NE(error.find("a.jpg"), std::string::npos);
+}
+
+// Every picture the program reads is an input; a result keeps its input's
+// format where the program writes it, in the short spelling of its
+// extension, and a HEIF or AVIF input gives a JPEG.
+TEST(BatchOptions, InputsOfEveryReadFormatAndTheirResults) {
+  TBatchOptions options;
+  ASSERT_EQ(Parse({"a.heic", "b.JPEG", "c.tiff", "d.png", "e.webp", "f.avif", "g.HIF", "-d", "out"},
+                  options)
+                .Status,
+            TParseStatus::Run);
+  const std::pair<const char*, const char*> results[] = {
+      {"a.heic", "out/a.jpg"}, {"b.JPEG", "out/b.jpg"}, {"c.tiff", "out/c.tif"},
+      {"d.png", "out/d.png"},  {"e.webp", "out/e.webp"}, {"f.avif", "out/f.jpg"},
+      {"g.HIF", "out/g.jpg"}};
+  for (const auto& [input, output] : results)
+    EXPECT_EQ(OutputPathFor(options, input), std::filesystem::path(output)) << input;
+  EXPECT_FALSE(options.WebpLossless);
+
+  TBatchOptions lossless;
+  ASSERT_EQ(Parse({"a.heic", "-d", "out", "--format", "webp-lossless"}, lossless).Status,
+            TParseStatus::Run);
+  EXPECT_EQ(OutputPathFor(lossless, "a.heic"), std::filesystem::path("out/a.webp"));
+  EXPECT_TRUE(lossless.WebpLossless);
+  TBatchOptions single;
+  ASSERT_EQ(Parse({"a.png", "-o", "b.WEBP", "--format", "webp-lossless"}, single).Status,
+            TParseStatus::Run);
+  EXPECT_TRUE(single.WebpLossless);
+  TBatchOptions png;
+  ASSERT_EQ(Parse({"a.avif", "-d", "out", "--format", "png"}, png).Status, TParseStatus::Run);
+  EXPECT_EQ(OutputPathFor(png, "a.avif"), std::filesystem::path("out/a.png"));
 }
 
 TEST(BatchOptions, OutputNamesAndCollisions) {

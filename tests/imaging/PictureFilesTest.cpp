@@ -61,7 +61,8 @@ class PictureFilesTest : public ::testing::Test {
   TOpenedPicture opened_;
 };
 
-// Writing knows three extensions; reading also the long JPEG and TIFF ones.
+// Writing knows five extensions; reading also the long JPEG and TIFF ones
+// and those of HEIF and AVIF.
 TEST(PictureFormat, ExtensionIsComparedInLowerCase) {
   using F = TPictureFormat;
   struct Case {
@@ -76,7 +77,12 @@ TEST(PictureFormat, ExtensionIsComparedInLowerCase) {
       {"a.TIF", F::Tiff, F::Tiff},   {"a.jpeg", F::None, F::Jpeg},
       {"a.JPEG", F::None, F::Jpeg},  {"a.jpe", F::None, F::Jpeg},
       {"a.tiff", F::None, F::Tiff},  {"a.TIFF", F::None, F::Tiff},
-      {"a.png", F::None, F::None},   {"a.bmpx", F::None, F::None},
+      {"a.png", F::Png, F::Png},     {"a.PNG", F::Png, F::Png},
+      {"a.webp", F::Webp, F::Webp},  {"a.WebP", F::Webp, F::Webp},
+      {"a.heic", F::None, F::Heif},  {"a.HEIC", F::None, F::Heif},
+      {"a.heif", F::None, F::Heif},  {"a.hif", F::None, F::Heif},
+      {"a.avif", F::None, F::Heif},  {"a.AVIF", F::None, F::Heif},
+      {"a.gif", F::None, F::None},   {"a.bmpx", F::None, F::None},
       {"jpg", F::None, F::None},     {"jpeg", F::None, F::None},
       {"dir.jpg/a", F::None, F::None}, {"dir.tiff/a", F::None, F::None}};
   for (const Case& c : cases) {
@@ -177,10 +183,10 @@ TEST_F(PictureFilesTest, LongExtensionsAreReadAndOthersNamed) {
   EXPECT_FALSE(fs::exists(dir_ / "h.jpeg"));
   EXPECT_TRUE(channel_.Boxes().empty());
 
-  fs::copy_file(dir_ / "a.jpg", dir_ / "i.png");
-  EXPECT_FALSE(Read(dir_ / "i.png"));
+  fs::copy_file(dir_ / "a.jpg", dir_ / "i.gif");
+  EXPECT_FALSE(Read(dir_ / "i.gif"));
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_NE(Messages()[0].find((dir_ / "i.png").string()), std::string::npos);
+  EXPECT_NE(Messages()[0].find((dir_ / "i.gif").string()), std::string::npos);
 }
 
 TEST_F(PictureFilesTest, MissingFileIsNamedInFull) {

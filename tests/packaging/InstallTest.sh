@@ -53,7 +53,7 @@ done
 desktop=$prefix/share/applications/velmora.desktop
 "$validate" "$desktop" || fail "the desktop entry does not validate"
 grep -qx 'Exec=velmora %F' "$desktop" || fail "the desktop entry does not hand over files"
-for type in image/bmp image/jpeg image/tiff; do
+for type in image/bmp image/jpeg image/tiff image/png image/webp image/heic image/heif image/avif; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "the desktop entry lacks $type"
 done
 gzip -t "$prefix/share/man/man1/velmora-batch.1.gz"
