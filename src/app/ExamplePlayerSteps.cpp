@@ -19,6 +19,7 @@
 #include "examples/ExampleAnchors.h"
 #include "examples/ExamplePlayback.h"
 #include "examples/ShowList.h"
+#include "platform/ui/DropDownPlacement.h"
 #include "platform/ui/PlaybackInputGuard.h"
 #include "windows/MDIChild.h"
 
@@ -142,7 +143,7 @@ void TExamplePlayer::RunEvent(int index) {
     }
     BringTargetIntoView(index);
   }
-  const auto position = PlaybackPosition(show, index, show.Header, screen_);
+  const auto position = UnclampedPlaybackPosition(show, index, show.Header, screen_);
   if (!position) {
     // The window may still be opening: give it a moment, then skip.
     if (!missingSince_.isValid()) missingSince_.start();
@@ -154,13 +155,18 @@ void TExamplePlayer::RunEvent(int index) {
   }
   missingSince_.invalidate();
   ++next_;
+  // A point in an open drop-down list was recorded on the list as it opens
+  // unhindered, which may reach beyond the screen's edge; the list on the
+  // screen may stand elsewhere.
+  const QPoint target = ToPoint(ClampToScreen(
+      ToScreenPoint(FromUnhinderedDropDown(ToPoint(*position))), screen_));
   const TActionPresses presses = PressesOf(event.Action);
   if (presses.Glides) {
-    StartMove(ToPoint(*position), presses.DragsWindow);
+    StartMove(target, presses.DragsWindow);
     return;
   }
   ScheduleClick();
-  pointer_.MoveTo(ToPoint(*position));
+  pointer_.MoveTo(target);
   const Qt::MouseButton button = QtButton(presses.Button);
   for (bool down : presses.Steps) down ? pointer_.Press(button) : pointer_.Release(button);
 }

@@ -23,6 +23,7 @@
 #include "examples/ShowList.h"
 #include "examples/ui/MasterDlg.h"
 #include "panorama/Panorama.h"
+#include "platform/ui/DropDownPlacement.h"
 #include "platform/ui/SyntheticPointer.h"
 #include "windows/MDIChild.h"
 
@@ -126,6 +127,7 @@ bool TExampleRecorder::StartRecording() {
   menuWalkStart_.reset();
   lastSource_.reset();
   lastCommand_.clear();
+  pressShift_ = {};
   recording_ = true;
   paused_ = pausedForOpen_ = false;
   main_.SetRecordingExample(true);
@@ -262,7 +264,18 @@ void TExampleRecorder::RecordMouse(QWidget* widget, QMouseEvent* event) {
     else if (!menuWalkStart_ || !QApplication::activePopupWidget())
       menuWalkStart_ = main_.ShowList().Count();
   }
-  RecordInput(*input, event->globalPosition().toPoint(), widget);
+  RecordInput(*input, UnhinderedCursor(*input, event->globalPosition().toPoint()), widget);
+}
+
+// A point in an open drop-down list is recorded as it lies in the list
+// opened unhindered, wherever the list stands near a screen edge. A release
+// keeps the shift of its press: the list a press on a combo box opens takes
+// the release of that click, which stays on the box.
+QPoint TExampleRecorder::UnhinderedCursor(const TRecordInput& input, QPoint cursor) {
+  if (input.Kind == TInputKind::Release) return cursor - pressShift_;
+  const QPoint unhindered = ToUnhinderedDropDown(cursor);
+  if (input.Kind == TInputKind::Press) pressShift_ = cursor - unhindered;
+  return unhindered;
 }
 
 std::optional<TRecordInput> TExampleRecorder::InputOf(QWidget* widget, QMouseEvent* event) const {

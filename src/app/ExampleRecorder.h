@@ -69,6 +69,7 @@ class TExampleRecorder : public QObject {
   void RecordInput(TRecordInput input, QPoint cursor, QWidget* target);
   void RecordMouse(QWidget* widget, QMouseEvent* event);
   bool IsRepeat(const QMouseEvent* event);
+  QPoint UnhinderedCursor(const TRecordInput& input, QPoint cursor);
   std::optional<TRecordInput> InputOf(QWidget* widget, QMouseEvent* event) const;
   TAnchorSituation SituationOf(QWidget* form, QWidget* target, QPoint cursor) const;
   TShowEvent PlaceOf(TShowAnchor anchor, QPoint cursor, QWidget* form, QWidget* target) const;
@@ -89,6 +90,8 @@ class TExampleRecorder : public QObject {
   std::optional<int> menuWalkStart_;
   // Where the user's pointer was last seen: menu commands happen there.
   std::optional<QPoint> lastCursor_;
+  // How far the last press was moved into the unhindered drop-down list.
+  QPoint pressShift_;
   // The one mouse event seen last; Qt hands it to the parents of a widget
   // that ignores it, and the recorder hears of it once.
   struct TSeen {

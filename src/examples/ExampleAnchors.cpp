@@ -33,9 +33,11 @@ TScreenPoint Offset(TScreenPoint origin, TScreenPoint by) {
   return {ClampInt(std::int64_t{origin.X} + by.X), ClampInt(std::int64_t{origin.Y} + by.Y)};
 }
 
-// The position before clamping to the screen.
-std::optional<TScreenPoint> Unclamped(const TShowList& commands, int index,
-                                      const TShowHeader& header, const TAnchorGeometry& screen) {
+}  // namespace
+
+std::optional<TScreenPoint> UnclampedPlaybackPosition(const TShowList& commands, int index,
+                                                      const TShowHeader& header,
+                                                      const TAnchorGeometry& screen) {
   const TShowEvent* event = EventAt(commands, index);
   if (!event) return std::nullopt;
   const TScreenPoint p = Scaled(*event, header, screen);
@@ -80,8 +82,6 @@ std::optional<TScreenPoint> Unclamped(const TShowList& commands, int index,
   }
 }
 
-}  // namespace
-
 int ScaleCoordinate(int value, int now, int recorded) {
   if (recorded <= 0) return value;
   const std::int64_t n = std::int64_t{value} * now;
@@ -117,11 +117,14 @@ std::optional<TScreenPoint> RelativeBase(const TShowList& commands, int index,
 std::optional<TScreenPoint> PlaybackPosition(const TShowList& commands, int index,
                                              const TShowHeader& header,
                                              const TAnchorGeometry& screen) {
-  auto p = Unclamped(commands, index, header, screen);
+  const auto p = UnclampedPlaybackPosition(commands, index, header, screen);
   if (!p) return std::nullopt;
-  p->X = std::clamp(p->X, 0, std::max(0, screen.ScreenWidth() - 1));
-  p->Y = std::clamp(p->Y, 0, std::max(0, screen.ScreenHeight() - 1));
-  return p;
+  return ClampToScreen(*p, screen);
+}
+
+TScreenPoint ClampToScreen(TScreenPoint p, const TAnchorGeometry& screen) {
+  return {std::clamp(p.X, 0, std::max(0, screen.ScreenWidth() - 1)),
+          std::clamp(p.Y, 0, std::max(0, screen.ScreenHeight() - 1))};
 }
 
 TScreenPoint MoveStep(TScreenPoint cursor, TScreenPoint target, int speed) {

@@ -90,6 +90,13 @@ std::optional<TScreenPoint> PlaybackPosition(const TShowList& commands, int inde
                                              const TShowHeader& header,
                                              const TAnchorGeometry& screen);
 
+// The same before clamping to the screen.
+std::optional<TScreenPoint> UnclampedPlaybackPosition(const TShowList& commands, int index,
+                                                      const TShowHeader& header,
+                                                      const TAnchorGeometry& screen);
+// A point moved onto the nearest pixel of the screen.
+TScreenPoint ClampToScreen(TScreenPoint p, const TAnchorGeometry& screen);
+
 // The reference of a relative event at `index`: the playback position of the
 // nearest earlier event that is not relative (or of the first command).
 std::optional<TScreenPoint> RelativeBase(const TShowList& commands, int index,

@@ -2,8 +2,10 @@
 // through the synthesized pointer, offscreen and (the same tests) on an X
 // server, where the real cursor moves.
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -426,6 +428,56 @@ class ExamplePlayerTest : public QObject {
     Player().StartPlayback(false);
     WaitForEnd(finished);
     QCOMPARE(cursor, expected);
+  }
+
+  // A click into the open operation list hits the item it was recorded on
+  // also where the list, opened near the screen's bottom edge, is pushed up
+  // to stay on the screen.
+  void ClicksIntoAListPushedByTheScreenEdge() {
+    QComboBox* operations = Main().LayerOperations();
+    QAbstractItemView* list = operations->view();
+    const int target = operations->currentIndex() + 1;
+    QVERIFY(target < operations->count());
+    // Places from the main window's bottom-left corner.
+    const auto fromBottom = [&](QPoint global) {
+      return global - QPoint(Main().geometry().left(), Main().geometry().bottom() + 1);
+    };
+    const auto itemPlace = [&] {
+      operations->showPopup();
+      const QModelIndex item = operations->model()->index(target, operations->modelColumn());
+      const QPoint centre = list->viewport()->mapToGlobal(list->visualRect(item).center());
+      operations->hidePopup();
+      return fromBottom(centre);
+    };
+    // The box's bottom a pixel above the screen's: the list, which opens
+    // with the current item over the box, reaches beyond the edge.
+    const QRect screen = Main().screen()->geometry();
+    const auto putBoxLow = [&] {
+      const int boxBottom = operations->mapToGlobal(QPoint(0, operations->height())).y();
+      Main().move(Main().pos() + QPoint(0, screen.bottom() - 1 - boxBottom));
+    };
+    Main().setWindowState(Qt::WindowNoState);
+    Main().resize(Main().minimumSize());
+    Main().move(screen.topLeft());
+    QTRY_COMPARE(Main().pos(), screen.topLeft());
+    const QPoint recorded = itemPlace();
+    putBoxLow();
+    QTRY_COMPARE(operations->mapToGlobal(QPoint(0, operations->height())).y(), screen.bottom() - 1);
+    QVERIFY(recorded.y() - itemPlace().y() > list->sizeHintForRow(target) / 2);
+
+    TShowList& show = Main().ShowList();
+    Prepare(show);
+    show.AddNote("low", 50);
+    AddClick(show, saMainBottom, fromBottom(CentreOf(operations)));
+    AddClick(show, saMainBottom, recorded);
+    // The notes take room above the lower panel while the example plays.
+    NoteLog notes(Main().ShowNoteLabel(), [&](const QString&) { putBoxLow(); });
+    QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
+    Player().StartPlayback(false);
+    WaitForEnd(finished);
+    QCOMPARE(notes.seen, QStringList("low"));
+    QCOMPARE(operations->currentIndex(), target);
+    QVERIFY(!list->isVisible());
   }
 
   // An event for an image window that is not there is skipped after a

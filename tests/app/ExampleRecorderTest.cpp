@@ -3,6 +3,7 @@
 // commands of the example.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMdiArea>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
@@ -166,6 +168,42 @@ class ExampleRecorderTest : public QObject {
     QCOMPARE(EventAt(1).Y, at.y() - Main().geometry().bottom() - 1);
     QCOMPARE(EventAt(1).ScaleX, 1);
     QCOMPARE(EventAt(1).WindowId, -1);
+  }
+
+  // A click into a drop-down list that the screen's bottom edge pushed up
+  // is recorded where the item lies in the list opened unhindered, so that
+  // it plays back on the item wherever the list stands then.
+  void AClickIntoAPushedListIsRecordedWhereTheListOpensUnhindered() {
+    StartRecording();
+    QComboBox* operations = Main().LayerOperations();
+    QAbstractItemView* list = operations->view();
+    const int target = operations->currentIndex() + 1;
+    const QModelIndex item = operations->model()->index(target, operations->modelColumn());
+    const auto fromBottom = [&](QPoint global) {
+      return global - QPoint(Main().geometry().left(), Main().geometry().bottom() + 1);
+    };
+    const QRect screen = Main().screen()->geometry();
+    Main().setWindowState(Qt::WindowNoState);
+    Main().resize(Main().minimumSize());
+    Main().move(screen.topLeft());
+    QTRY_COMPARE(Main().pos(), screen.topLeft());
+    operations->showPopup();
+    const QPoint unhindered = fromBottom(list->viewport()->mapToGlobal(list->visualRect(item).center()));
+    operations->hidePopup();
+    const int boxBottom = operations->mapToGlobal(QPoint(0, operations->height())).y();
+    const QPoint low = Main().pos() + QPoint(0, screen.bottom() - 1 - boxBottom);
+    Main().move(low);
+    QTRY_COMPARE(Main().pos(), low);
+
+    QTest::mouseClick(operations, Qt::LeftButton);
+    QTRY_VERIFY(list->isVisible());
+    const QPoint at = list->visualRect(item).center();
+    QVERIFY(fromBottom(list->viewport()->mapToGlobal(at)).y() < unhindered.y());
+    QTest::mouseMove(list->viewport(), at);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTRY_COMPARE(operations->currentIndex(), target);
+    QCOMPARE(Describe(List()), std::string("8/2 2/2 8/2 2/2"));
+    QCOMPARE(QPoint(EventAt(3).X, EventAt(3).Y), unhindered);
   }
 
   void OpenFromTheToolbarRecordsTheMoveAndTheFile() {
