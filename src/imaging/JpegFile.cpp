@@ -7,6 +7,7 @@
 #include "imaging/FileMessages.h"
 #include "imaging/JpegCompressor.h"
 #include "imaging/JpegDecompressor.h"
+#include "imaging/WriteFailure.h"
 #include "platform/SafeFile.h"
 #include "platform/UserChannel.h"
 
@@ -78,7 +79,10 @@ bool ReadJpegPicture(const std::filesystem::path& fileName, const TFileProgress&
     read = DecompressFile(file.get(), fileName, progress, decompressor, *header, bits);
   if (!read) {
     FreeGlobalBlock(header);
-    if (!decompressor.Aborted()) ShowError(FormatMessage(kMsgFileReadError, ShortFileName(fileName)));
+    if (decompressor.Cmyk())
+      ShowError(kMsgCmykNotSupported);
+    else if (!decompressor.Aborted())
+      ShowError(FormatMessage(kMsgFileReadError, ShortFileName(fileName)));
     return false;
   }
   header->biXPelsPerMeter =
@@ -95,7 +99,7 @@ bool WriteJpegPicture(const std::filesystem::path& fileName, const TDibImage& im
                       const SafeFileWriter::TBeforeRename& beforeRename) {
   SafeFileWriter writer(fileName);
   if (!writer.IsOpen()) {
-    ShowError(kMsgOutOfMemory);
+    ShowError(WriteFailureMessage(fileName, writer.Error()));
     return false;
   }
   TJPEGFileCompressor compressor;
@@ -105,8 +109,7 @@ bool WriteJpegPicture(const std::filesystem::path& fileName, const TDibImage& im
   compressor.YDensity = PelsPerMeterToJfifDensity(image.Header->biYPelsPerMeter);
   const bool written = CompressFile(writer.Stream(), fileName, progress, compressor, image) &&
                        writer.Commit(beforeRename);
-  if (!written && !compressor.Aborted())
-    ShowError(FormatMessage(kMsgFileWriteError, ShortFileName(fileName)));
+  if (!written && !compressor.Aborted()) ShowError(WriteFailureMessage(fileName, writer.Error()));
   return written;
 }
 
