@@ -182,6 +182,9 @@ class FilesTest : public QObject {
                                    MakeRGB(250, 240, 230), MakeRGB(5, 6, 7));
     ProgramConfig.CreateNewWindow = true;
     ProgramConfig.LayerOperation = 0;
+    // Without a white sheet the picture's own white point gives a contrast
+    // to gain.
+    ProgramConfig.WhiteSheet = false;
     app_.window->btStartClick();
     QCOMPARE(app_.window->MdiArea()->subWindowList().size(), 2);
     TfrmMDIChild* result = app_.window->ActiveChild();
@@ -199,6 +202,44 @@ class FilesTest : public QObject {
     app_.window->mnConvertToGrayClick();
     const std::uint8_t* p = DibRow(result->Image(), 3) + 3 * 4;
     QVERIFY(p[0] == p[1] && p[1] == p[2]);
+    QVERIFY(channel_.Boxes().empty());
+  }
+
+  // "Correct image" that would change nothing (no marks, Auto off, no
+  // contrast to gain) tells what to mark or tick instead of making an
+  // unchanged copy, and an in-place run leaves the picture saved.
+  void correctionWithNothingToCorrectFromSaysSo() {
+    DibHolder picture(testing::MakeGradientPicture(30, 20));
+    QCOMPARE(WriteBmpFile(app_.folder->Dir() / "plain.bmp", picture.Get().Header,
+                          picture.Get().Bits),
+             0);
+    QVERIFY(app_.window->OpenImageFile(Path("plain.bmp")));
+    TfrmMDIChild* window = app_.window->ActiveChild();
+    ProgramConfig.LayerOperation = 0;
+    ProgramConfig.AutoCorrection = false;
+    ProgramConfig.ContrastWhite = ProgramConfig.ContrastBlack = false;
+    ProgramConfig.WhiteSheet = ProgramConfig.BlackPaint = false;
+    ProgramConfig.Gamma = 1.0f;
+    const std::string hint =
+        "The image would stay as it is: nothing marked on it gives a correction to make.\n"
+        "Mark a reference white, black or gray or a color region on the image, or tick Auto, "
+        "then press Start again.";
+    for (const bool newWindow : {true, false}) {
+      ProgramConfig.CreateNewWindow = newWindow;
+      channel_.Clear();
+      app_.window->btStartClick();
+      QCOMPARE(app_.window->MdiArea()->subWindowList().size(), 1);
+      QVERIFY(window->Saved());
+      QCOMPARE(channel_.Boxes().size(), std::size_t{1});
+      QCOMPARE(channel_.Boxes()[0].text, hint);
+      QVERIFY(!app_.window->Busy());
+    }
+    // Auto finds the picture's own ends and corrects by them.
+    ProgramConfig.AutoCorrection = true;
+    ProgramConfig.CreateNewWindow = true;
+    channel_.Clear();
+    app_.window->btStartClick();
+    QCOMPARE(app_.window->MdiArea()->subWindowList().size(), 2);
     QVERIFY(channel_.Boxes().empty());
   }
 
