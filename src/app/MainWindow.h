@@ -99,6 +99,10 @@ class TfrmMDIParent : public QMainWindow {
   // checked.
   void UpdateWindowList();
 
+  // The close question of every image window, the active one first; false
+  // when one refused. Windows with nothing unsaved do not ask.
+  bool FormCloseQuery();
+
   // Pictures and their windows.
   bool OpenImageFile(const QString& fileName);
   bool SaveImageFile(TfrmMDIChild* window, const QString& fileName);
@@ -229,8 +233,6 @@ class TfrmMDIParent : public QMainWindow {
 
  private:
   void FormCreate();
-  // The close question of every image window; false when one refused.
-  bool FormCloseQuery();
   void FormClose();
   // The command table: its rows, then the menus and the toolbar it builds.
   void CreateCommands();

@@ -482,11 +482,16 @@ class ExamplePlayerTest : public QObject {
   }
 
   // The Examples menu runs the example of its number from the Images
-  // folder; open pictures are closed first when the user agrees.
+  // folder; open pictures are closed first when the user agrees, and a
+  // picture with unsaved work asks its own save question before: Cancel
+  // there keeps every window and plays nothing.
   void ExamplesMenuRunsItsExample() {
     WritePicture("Open.bmp");
-    QVERIFY(Main().OpenImageFile(QString::fromStdString((Folder() / "Images" / "Open.bmp").string())));
+    WritePicture("Kept.bmp");
+    for (const char* name : {"Kept.bmp", "Open.bmp"})
+      QVERIFY(Main().OpenImageFile(QString::fromStdString((Folder() / "Images" / name).string())));
     Main().ActiveChild()->SetSaved(false);
+    const std::string unsaved = Main().ActiveChild()->FileName();
     ProgramConfig.PromptToSave = true;
     TShowList example;
     example.Header.ReferenceWidth = Main().InformationButton()->mapTo(&Main(), QPoint(0, 0)).x();
@@ -502,14 +507,28 @@ class ExamplePlayerTest : public QObject {
              std::string("You must close all images before running an example. Close all images "
                          "and run an example?"));
     QVERIFY(!Player().Playing());
-    QCOMPARE(Main().ImageWindowCount(), 1);
+    QCOMPARE(Main().ImageWindowCount(), 2);
+
+    const std::string saveQuestion = "Save [" + unsaved + "] before closing?";
+    channel_.Clear();
+    channel_.QueueAnswer(IDYES);
+    channel_.QueueAnswer(IDCANCEL);
+    Main().findChild<QAction*>("mnExample5")->trigger();
+    QCOMPARE(channel_.Boxes().size(), std::size_t(2));
+    QCOMPARE(channel_.Boxes()[1].text, saveQuestion);
+    QVERIFY(!Player().Playing());
+    QCOMPARE(Main().ImageWindowCount(), 2);
 
     channel_.Clear();
     channel_.QueueAnswer(IDYES);
+    channel_.QueueAnswer(IDNO);
     QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
     Main().findChild<QAction*>("mnExample5")->trigger();
     QVERIFY(Player().Playing());
-    QCOMPARE(Main().ImageWindowCount(), 0);  // without the save question
+    QCOMPARE(Main().ImageWindowCount(), 0);
+    // The saved picture closed without a question; the other asked once.
+    QCOMPARE(channel_.Boxes().size(), std::size_t(2));
+    QCOMPARE(channel_.Boxes()[1].text, saveQuestion);
     QVERIFY(ProgramConfig.PromptToSave);
     QVERIFY(Main().windowTitle().contains("example: Example5.shw"));
     WaitForEnd(finished);
@@ -564,6 +583,35 @@ class ExamplePlayerTest : public QObject {
     QCOMPARE(Main().ShowList().Count(), 0);
     dialog.hide();
     QVERIFY(!Main().findChild<QWidget*>("PanelShowNote")->isVisible());
+  }
+
+  // Play One with a picture of unsaved work open asks its save question
+  // first; Cancel keeps the picture, plays nothing and brings the dialog
+  // back.
+  void PlayerDialogAsksToSaveFirst() {
+    TShowList example;
+    example.AddNote("never shown", 10);
+    std::filesystem::create_directories(Folder() / "Images");
+    const std::filesystem::path file = Folder() / "Images" / "Mine.shw";
+    QVERIFY(example.SaveToFile(file));
+    Main().findChild<QAction*>("mnShowPlayer")->trigger();
+    TPlayShowDlg& dialog = Player().PlayerDialog();
+    dialog.SetFiles({QString::fromStdString(file.string())});
+    QVERIFY(Main().OpenImageFile(QString::fromStdString(WritePicture("Unsaved.bmp"))));
+    Main().ActiveChild()->SetSaved(false);
+    ProgramConfig.PromptToSave = true;
+
+    channel_.Clear();
+    channel_.QueueAnswer(IDCANCEL);
+    QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
+    dialog.findChild<QPushButton*>("btPlayOne")->click();
+    QCOMPARE(channel_.Boxes().size(), std::size_t(1));
+    QCOMPARE(channel_.Boxes()[0].text,
+             "Save [" + Main().ActiveChild()->FileName() + "] before closing?");
+    QVERIFY(!Player().Playing());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(Main().ImageWindowCount(), 1);
+    QVERIFY(dialog.isVisible());
   }
 
   // Closing the program while it plays leaves nobody's input swallowed.
