@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QStringList>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -112,6 +113,8 @@ class TfrmMDIParent : public QMainWindow {
   TProgressForm& Progress() { return *progress_; }
   TColCorParam& ColCorParam() { return *colCorParam_; }
   TCollectionPanel& Palette() { return *palette_; }
+  // The folder the open or save dialog starts in (for a save, of `window`).
+  QString PictureDialogFolder(bool save, const TfrmMDIChild* window) const;
   // Tests answer the file and JPEG dialogs instead of a person.
   void SetPictureDialogHook(std::function<QString(bool save, int& filterIndex)> hook) {
     pictureDialogHook_ = std::move(hook);
@@ -276,7 +279,10 @@ class TfrmMDIParent : public QMainWindow {
   void CutFragment();
   void PlaceGeometryResult(TfrmMDIChild* window, TGeometryOutcome& outcome);
   TFileProgress FileProgress();
-  QString AskPictureFileName(bool save, int& filterIndex);
+  QString AskPictureFileName(bool save, int& filterIndex, const TfrmMDIChild* window = nullptr);
+  // The last folder a picture was opened from or saved to, kept for this
+  // run and in the settings.
+  void RememberPictureFolder(const std::filesystem::path& fileName);
   bool AskJpegQuality(int& quality);
   // Drops, and the keys that must not be taken from the commands.
   void CreateDesktopCommands();
@@ -334,6 +340,7 @@ class TfrmMDIParent : public QMainWindow {
   std::function<QString(bool, int&)> pictureDialogHook_;
   std::function<bool(int&)> jpegOptionsHook_;
   QStringList pendingFiles_;
+  QString lastPictureFolder_;
   int cascadeCounter_ = 0;
   int newWindowCounter_ = 0;
   int windowIdCounter_ = 0;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStandardPaths>
 
 #include "app/JPEGOption.h"
 #include "app/MainWindow.h"
@@ -47,14 +48,8 @@ class ScopedCursor {
   ~ScopedCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-// The remembered folder, or the user's home when it is gone.
-QString StartFolder() {
-  const QString folder = QString::fromStdString(ProgramConfig.ImagesFolder);
-  return QFileInfo(folder).isDir() ? folder : QDir::homePath();
-}
-
-QString RunPictureDialog(QWidget* parent, bool save, int& filterIndex) {
-  QFileDialog dialog(parent, save ? "Save image as" : "Open image", StartFolder(),
+QString RunPictureDialog(QWidget* parent, bool save, const QString& folder, int& filterIndex) {
+  QFileDialog dialog(parent, save ? "Save image as" : "Open image", folder,
                      save ? kSaveFilters : kOpenFilters);
   dialog.setObjectName(save ? "svdlgStorePicture" : "opndlgLoadPicture");
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -66,6 +61,16 @@ QString RunPictureDialog(QWidget* parent, bool save, int& filterIndex) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   return dialog.selectedFiles().first();
+}
+
+// The first of `folders` that exists (and can be written, for a save).
+QString FirstUsableFolder(const QStringList& folders, bool writable) {
+  for (const QString& folder : folders) {
+    const QFileInfo info(folder);
+    if (!folder.isEmpty() && info.isDir() && (!writable || info.isWritable()))
+      return info.absoluteFilePath();
+  }
+  return QDir::homePath();
 }
 
 }  // namespace
@@ -81,9 +86,31 @@ TFileProgress TfrmMDIParent::FileProgress() {
           [this] { host_->EndProgress(); }};
 }
 
-QString TfrmMDIParent::AskPictureFileName(bool save, int& filterIndex) {
+QString TfrmMDIParent::AskPictureFileName(bool save, int& filterIndex,
+                                         const TfrmMDIChild* window) {
   if (pictureDialogHook_) return pictureDialogHook_(save, filterIndex);
-  return RunPictureDialog(this, save, filterIndex);
+  return RunPictureDialog(this, save, PictureDialogFolder(save, window), filterIndex);
+}
+
+// A save starts where the picture is, where a typed name can be written:
+// its own folder, else the last folder used in this run or remembered from
+// before, else the user's pictures or home. An open starts in the last
+// folder used.
+QString TfrmMDIParent::PictureDialogFolder(bool save, const TfrmMDIChild* window) const {
+  const QString remembered = QString::fromStdString(ProgramConfig.ImagesFolder);
+  QStringList folders;
+  if (save && window) {
+    const QString name = QString::fromStdString(window->FileName());
+    if (name.contains('/')) folders << QFileInfo(name).absolutePath();
+  }
+  folders << lastPictureFolder_ << remembered;
+  if (save) folders << QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return FirstUsableFolder(folders, save);
+}
+
+void TfrmMDIParent::RememberPictureFolder(const std::filesystem::path& fileName) {
+  ProgramConfig.ImagesFolder = fileName.parent_path().string();
+  lastPictureFolder_ = QString::fromStdString(ProgramConfig.ImagesFolder);
 }
 
 void TfrmMDIParent::mnOpenClick() {
@@ -91,7 +118,7 @@ void TfrmMDIParent::mnOpenClick() {
   int filterIndex = ProgramConfig.OpenFilterIndex;
   const QString name = AskPictureFileName(false, filterIndex);
   if (!name.isEmpty()) {
-    ProgramConfig.ImagesFolder = ToPath(name).parent_path().string();
+    RememberPictureFolder(ToPath(name));
     ProgramConfig.OpenFilterIndex = filterIndex;
     OpenImageFile(name);
   }
@@ -154,9 +181,9 @@ void TfrmMDIParent::mnSaveAsClick() {
 
 void TfrmMDIParent::SaveImageWindowAs(TfrmMDIChild* window) {
   int filterIndex = ProgramConfig.SaveFilterIndex;
-  const QString name = AskPictureFileName(true, filterIndex);
+  const QString name = AskPictureFileName(true, filterIndex, window);
   if (name.isEmpty()) return;
-  ProgramConfig.ImagesFolder = ToPath(name).parent_path().string();
+  RememberPictureFolder(ToPath(name));
   ProgramConfig.SaveFilterIndex = filterIndex;
   SaveImageFile(window, name);
 }
@@ -185,7 +212,7 @@ bool TfrmMDIParent::SaveImageFile(TfrmMDIChild* window, const QString& fileName)
   if (!WritePictureFile(path, window->Image(), quality, FileProgress(),
                         &window->Document().Metadata))
     return false;
-  ProgramConfig.ImagesFolder = path.parent_path().string();
+  RememberPictureFolder(path);
   window->SetFileName(fileName.toStdString());
   window->UpdateCaption();
   window->SetSaved(true);

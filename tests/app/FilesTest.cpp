@@ -1,6 +1,7 @@
 // Open and Save As through the main window's commands, with the file and
 // JPEG dialogs answered by the test.
 
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
@@ -241,6 +242,45 @@ class FilesTest : public QObject {
     app_.window->btStartClick();
     QCOMPARE(app_.window->MdiArea()->subWindowList().size(), 2);
     QVERIFY(channel_.Boxes().empty());
+  }
+
+  // Save As starts in the picture's own folder, wherever the settings
+  // point; a picture without one starts where the last picture of this run
+  // was saved, whatever an example's settings say since.
+  void saveAsStartsWhereThePictureIs() {
+    const auto own = app_.folder->Dir() / "own";
+    const auto elsewhere = app_.folder->Dir() / "elsewhere";
+    std::filesystem::create_directories(own);
+    std::filesystem::create_directories(elsewhere);
+    DibHolder picture(testing::MakeGradientPicture(8, 6));
+    QCOMPARE(WriteBmpFile(own / "in.bmp", picture.Get().Header, picture.Get().Bits), 0);
+    const std::string readOnlyProgramFolder = (app_.folder->Dir() / "gone" / "Images").string();
+    ProgramConfig.ImagesFolder = readOnlyProgramFolder;
+    QVERIFY(app_.window->OpenImageFile(QString::fromStdString((own / "in.bmp").string())));
+    TfrmMDIChild* opened = app_.window->ActiveChild();
+
+    QString shownIn;
+    app_.window->SetPictureDialogHook({});
+    QTimer::singleShot(0, this, [&shownIn] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      shownIn = dialog->directory().absolutePath();
+      dialog->reject();
+    });
+    app_.window->mnSaveAsClick();
+    QCOMPARE(shownIn, QString::fromStdString(own.string()));
+
+    app_.window->SetJpegOptionsHook([](int&) { return true; });
+    app_.window->SetPictureDialogHook(
+        [&](bool, int&) { return QString::fromStdString((elsewhere / "out.jpg").string()); });
+    app_.window->mnSaveAsClick();
+    QVERIFY(opened->Saved());
+    ProgramConfig.ImagesFolder = readOnlyProgramFolder;  // as an example's settings would
+    TfrmMDIChild* result = app_.window->CreateImageWindow(
+        testing::MakeGradientPicture(8, 6), "New 3", MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
+    QCOMPARE(app_.window->PictureDialogFolder(true, result), QString::fromStdString(elsewhere.string()));
+    QCOMPARE(app_.window->PictureDialogFolder(false, nullptr),
+             QString::fromStdString(elsewhere.string()));
   }
 
   void windowsCascadeAndNewNamesCount() {
