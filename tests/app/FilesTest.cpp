@@ -245,8 +245,9 @@ class FilesTest : public QObject {
   }
 
   // Save As starts in the picture's own folder, wherever the settings
-  // point; a picture without one starts where the last picture of this run
-  // was saved, whatever an example's settings say since.
+  // point; a picture without one (a result) starts where the last picture
+  // of this run was opened or saved, whatever an example's settings say
+  // since.
   void saveAsStartsWhereThePictureIs() {
     const auto own = app_.folder->Dir() / "own";
     const auto elsewhere = app_.folder->Dir() / "elsewhere";
@@ -256,8 +257,9 @@ class FilesTest : public QObject {
     QCOMPARE(WriteBmpFile(own / "in.bmp", picture.Get().Header, picture.Get().Bits), 0);
     const std::string readOnlyProgramFolder = (app_.folder->Dir() / "gone" / "Images").string();
     ProgramConfig.ImagesFolder = readOnlyProgramFolder;
-    QVERIFY(app_.window->OpenImageFile(QString::fromStdString((own / "in.bmp").string())));
+    app_.window->OpenImageFiles({QString::fromStdString((own / "in.bmp").string())});
     TfrmMDIChild* opened = app_.window->ActiveChild();
+    QVERIFY(opened);
 
     QString shownIn;
     app_.window->SetPictureDialogHook({});
@@ -269,6 +271,11 @@ class FilesTest : public QObject {
     });
     app_.window->mnSaveAsClick();
     QCOMPARE(shownIn, QString::fromStdString(own.string()));
+    TfrmMDIChild* result = app_.window->CreateImageWindow(
+        testing::MakeGradientPicture(8, 6), "New 3", MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
+    QCOMPARE(app_.window->PictureDialogFolder(true, result), QString::fromStdString(own.string()));
+    app_.window->MdiArea()->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow*>(opened->OuterWindow()));
 
     app_.window->SetJpegOptionsHook([](int&) { return true; });
     app_.window->SetPictureDialogHook(
@@ -276,9 +283,8 @@ class FilesTest : public QObject {
     app_.window->mnSaveAsClick();
     QVERIFY(opened->Saved());
     ProgramConfig.ImagesFolder = readOnlyProgramFolder;  // as an example's settings would
-    TfrmMDIChild* result = app_.window->CreateImageWindow(
-        testing::MakeGradientPicture(8, 6), "New 3", MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
-    QCOMPARE(app_.window->PictureDialogFolder(true, result), QString::fromStdString(elsewhere.string()));
+    QCOMPARE(app_.window->PictureDialogFolder(true, result),
+             QString::fromStdString(elsewhere.string()));
     QCOMPARE(app_.window->PictureDialogFolder(false, nullptr),
              QString::fromStdString(elsewhere.string()));
   }
