@@ -3,6 +3,7 @@
 // the menus, toolbar, reference buttons, lower panel and status bar.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <filesystem>
 #include <functional>
@@ -298,6 +299,8 @@ class TfrmMDIParent : public QMainWindow {
   QLabel* statusPixel_ = nullptr;
   QLabel* statusHint_ = nullptr;
   QLabel* statusZoom_ = nullptr;
+  // The window whose pixel panel 0 shows.
+  QPointer<TfrmMDIChild> pixelReportOwner_;
   QActionGroup* windowList_ = nullptr;
   QMenu* menuWindow_ = nullptr;
   QButtonGroup* toolGroup_ = nullptr;

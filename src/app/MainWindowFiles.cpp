@@ -155,8 +155,11 @@ TfrmMDIChild* TfrmMDIParent::CreateImageWindow(TDibImage image, const std::strin
   window->Document().BlackPoint = blackPoint;
   window->SetId(windowIdCounter_++);
   connect(window, &TfrmMDIChild::PixelInfo, this,
-          [this](int x, int y, quint8 red, quint8 green, quint8 blue) {
+          [this, window](int x, int y, quint8 red, quint8 green, quint8 blue) {
+            // The panel belongs to the active window.
+            if (window != ActiveChild()) return;
             ShowPixelReport(QString::asprintf("(%d,%d)   R:%d,G:%d,B:%d", x, y, red, green, blue));
+            pixelReportOwner_ = window;
           });
   connect(window, &TfrmMDIChild::SaveRequested, this, &TfrmMDIParent::SaveImageWindowAs);
   connect(window, &QWidget::windowTitleChanged, this, [this] { UpdateStatusPanels(); });

@@ -2,12 +2,12 @@
 // repaints its widgets nor spends processor time, in every state a user
 // leaves it in.
 
+#include <time.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QtTest>
-
-#include <time.h>
 
 #include "MainWindowFixture.h"
 #include "ScriptedUserChannel.h"
@@ -74,7 +74,8 @@ class IdleTest : public QObject {
     QElapsedTimer wall;
     wall.start();
     QTest::qWait(kQuietMs);
-    const double share = (ProcessSeconds() - cpuBefore) / (static_cast<double>(wall.elapsed()) * 1e-3);
+    const double share =
+        (ProcessSeconds() - cpuBefore) / (static_cast<double>(wall.elapsed()) * 1e-3);
     const QString report = QString("%1: %2 paints, %3 % of a core")
                                .arg(state)
                                .arg(counter.Paints())
