@@ -85,8 +85,9 @@ void TExamplePlayer::StartPlayback(bool announceEnd) {
   if (playing_) return;
   // Closing the pictures must not throw away unsaved work: each such
   // window asks first, and Cancel there ends the start as a stop would,
-  // with every window kept and whoever started it shown again.
-  if (!main_.FormCloseQuery()) {
+  // with every window kept and whoever started it shown again. Play All
+  // going on closes the previous example's results without asking.
+  if (!dialog_->Continuing() && !main_.FormCloseQuery()) {
     emit PlaybackEnded(true);
     emit PlaybackFinished();
     return;

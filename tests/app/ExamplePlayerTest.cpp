@@ -614,6 +614,37 @@ class ExamplePlayerTest : public QObject {
     QVERIFY(dialog.isVisible());
   }
 
+  // Play All going on to its next example closes the previous example's
+  // results without a question: the user's input was kept off since.
+  void PlayAllGoesOnWithoutAskingAboutTheExamplesResults() {
+    std::filesystem::create_directories(Folder() / "Images");
+    QStringList files;
+    for (const char* name : {"One.shw", "Two.shw"}) {
+      TShowList example;
+      example.AddNote(name, 10);
+      const std::filesystem::path file = Folder() / "Images" / name;
+      QVERIFY(example.SaveToFile(file));
+      files << QString::fromStdString(file.string());
+    }
+    Main().findChild<QAction*>("mnShowPlayer")->trigger();
+    TPlayShowDlg& dialog = Player().PlayerDialog();
+    dialog.SetFiles(files);
+    dialog.SetPauseMs(10);
+    ProgramConfig.PromptToSave = true;
+    channel_.Clear();
+    QSignalSpy ended(&Player(), &TExamplePlayer::PlaybackEnded);
+    // The first example leaves an unsaved result, as a correction does.
+    connect(&Player(), &TExamplePlayer::PlaybackEnded, this, [this, &ended] {
+      if (ended.count() == 1)
+        QVERIFY(!Main().CreateImageWindow(testing::MakePicture(16, 12).Release(), "New 0", {}, {})
+                     ->Document().Saved);
+    });
+    dialog.findChild<QPushButton*>("btPlayAll")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 2 && dialog.isVisible(), 10000);
+    QCOMPARE(channel_.Boxes().size(), std::size_t(0));
+    QCOMPARE(Main().ImageWindowCount(), 0);
+  }
+
   // Closing the program while it plays leaves nobody's input swallowed.
   void ClosingStopsPlayback() {
     TShowList& show = Main().ShowList();
