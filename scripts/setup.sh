@@ -17,6 +17,9 @@ packages=(
   libimage-exiftool-perl
   # Printing through a real CUPS queue in the tests.
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils libcups2-dev
+  # velmora-batch as a cluster's job: a single-node Slurm in the tests, and
+  # the GNU parallel recipe.
+  slurm-wlm munge parallel
 )
 if [[ "${1:-}" == "--fuzz" ]]; then
   # libFuzzer comes with clang's runtime.

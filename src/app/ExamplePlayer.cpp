@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <filesystem>
+#include <utility>
 #include <sstream>
 
 #include "app/MainWindow.h"
@@ -95,6 +96,7 @@ void TExamplePlayer::StartPlayback(bool announceEnd) {
   TShowList& show = main_.ShowList();
   RestoreSnapshot();
   CloseAllImagesWithoutQuestions();
+  KeepUsersWindow();
   main_.setWindowState(PlayingWindowState(show.Header.WindowState) == 2 ? Qt::WindowMaximized
                                                                          : Qt::WindowNoState);
   main_.setWindowTitle(QString(kProgramCaption) +
@@ -104,6 +106,8 @@ void TExamplePlayer::StartPlayback(bool announceEnd) {
   announceEnd_ = announceEnd;
   playing_ = true;
   missingSince_.invalidate();
+  inactiveSince_.invalidate();
+  coveredNote_.reset();
   main_.SetNoteUser(TfrmMDIParent::nuPlaying, true);
   GuardInput();
   // The player acts only while the program is the active application.
@@ -153,16 +157,42 @@ void TExamplePlayer::Finish(bool byUser) {
   draggingWindow_ = false;
   dragged_.clear();
   missingSince_.invalidate();
+  inactiveSince_.invalidate();
+  coveredNote_.reset();
   // A drag cut short must not leave a button held down.
   pointer_.ReleaseAll();
   guard_.reset();
   main_.ShowNote(QString());
   main_.setWindowTitle(kProgramCaption);
   main_.SetNoteUser(TfrmMDIParent::nuPlaying, false);
+  RestoreUsersWindow();
   if (!byUser && announceEnd_)
     AppMessageBox("Example is over", kCaptionConfirmation, MB_OK | MB_ICONINFORMATION);
   emit PlaybackEnded(byUser);
   emit PlaybackFinished();
+}
+
+void TExamplePlayer::KeepUsersWindow() {
+  usersState_ = main_.windowState() & ~Qt::WindowActive;
+  usersRect_ = main_.geometry();
+  usersNormal_ = main_.normalGeometry();
+  keepsUsersWindow_ = true;
+}
+
+// Only what playback changed is put back, and by the client area's
+// rectangle: a window left as it was is not moved by a frame's width, nor
+// by a guess at a frame where no window manager draws one.
+void TExamplePlayer::RestoreUsersWindow() {
+  if (!std::exchange(keepsUsersWindow_, false)) return;
+  // The note panel has just gone: the window's minimum size is to shrink
+  // with it before the window can.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  const Qt::WindowStates state = main_.windowState() & ~Qt::WindowActive;
+  if (state == usersState_ && (state != Qt::WindowNoState || main_.geometry() == usersRect_)) return;
+  if (state != Qt::WindowNoState) main_.setWindowState(Qt::WindowNoState);
+  const QRect normal = usersState_ == Qt::WindowNoState ? usersRect_ : usersNormal_;
+  if (normal.isValid()) main_.setGeometry(normal);
+  if (usersState_ != Qt::WindowNoState) main_.setWindowState(usersState_);
 }
 
 void TExamplePlayer::GuardInput() {

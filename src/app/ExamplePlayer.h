@@ -11,10 +11,12 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ExampleScreen.h"
@@ -33,6 +35,12 @@ struct TShowCommand;
 // still opening, a picture window that is still loading) before it is
 // skipped.
 inline constexpr int kMissingTargetGraceMs = 1500;
+// How long the player rests while another program is active before it
+// tells the user why it stands still.
+inline constexpr int kInactiveNoteAfterMs = 2000;
+// Shown in the note line while the player rests for that reason.
+inline constexpr const char* kInactiveNote =
+    "The example is waiting while another window is active. Click the Velmora window to go on.";
 
 class TExamplePlayer : public QObject {
   Q_OBJECT
@@ -69,10 +77,17 @@ class TExamplePlayer : public QObject {
   // The user's input is kept off from here until the guard is reset.
   void GuardInput();
   void OnGuardKey(Qt::Key key);
+  // The main window as the user had it before playback: its state and
+  // size come back when playback ends.
+  void KeepUsersWindow();
+  void RestoreUsersWindow();
   // The timers.
   void TimerClickTick();
   void TimerMoveTick();
-  bool CanAct() const;
+  bool CanAct();
+  // While the program is not the active one the player rests; after a
+  // while the note line says why, and the note comes back when it goes on.
+  void NoteInactivity(bool active);
   void ScheduleClick(int milliseconds = 1);
   // The commands.
   void RunCommand(const TShowCommand& command);
@@ -98,6 +113,15 @@ class TExamplePlayer : public QObject {
   int next_ = 0;
   // Since when the target of the next event has been missing.
   QElapsedTimer missingSince_;
+  // Since when the program has not been active, and the note it covers.
+  QElapsedTimer inactiveSince_;
+  std::optional<QString> coveredNote_;
+  // The main window as the user had it: its state, its client area and,
+  // when maximised, the client area it had before.
+  bool keepsUsersWindow_ = false;
+  Qt::WindowStates usersState_;
+  QRect usersRect_;
+  QRect usersNormal_;
   // The glide in progress: its target and where the cursor was put last.
   QPoint target_;
   QPoint lastSet_;

@@ -5,14 +5,17 @@
 // on inside that dialog's event loop.
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <filesystem>
+#include <utility>
 
 #include "app/ExamplePlayer.h"
 #include "app/MainWindow.h"
 #include "control/Configuration.h"
+#include "control/ui/Progress.h"
 #include "examples/ExampleAnchors.h"
 #include "examples/ExamplePlayback.h"
 #include "examples/ShowList.h"
@@ -37,8 +40,23 @@ Qt::MouseButton QtButton(TPlayButton button) {
 
 // A running operation (its progress window lets the timers tick) and
 // another application in front both hold playback where it is.
-bool TExamplePlayer::CanAct() const {
-  return !main_.Busy() && QGuiApplication::applicationState() == Qt::ApplicationActive;
+bool TExamplePlayer::CanAct() {
+  if (main_.Busy()) return false;
+  const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+  NoteInactivity(active);
+  return active;
+}
+
+void TExamplePlayer::NoteInactivity(bool active) {
+  if (active) {
+    inactiveSince_.invalidate();
+    if (coveredNote_) main_.ShowNote(*std::exchange(coveredNote_, std::nullopt));
+    return;
+  }
+  if (!inactiveSince_.isValid()) inactiveSince_.start();
+  if (coveredNote_ || inactiveSince_.elapsed() < kInactiveNoteAfterMs) return;
+  coveredNote_ = main_.ShowNoteLabel()->text();
+  main_.ShowNote(kInactiveNote);
 }
 
 void TExamplePlayer::ScheduleClick(int milliseconds) { timerClick_.start(milliseconds); }
@@ -88,20 +106,19 @@ void TExamplePlayer::RunCommand(const TShowCommand& command) {
 // and Esc stops at once.
 void TExamplePlayer::Wait(int milliseconds) { ScheduleClick(std::max(milliseconds, 1)); }
 
-// The picture opens as "Open image..." opens it. The open may show its
-// progress and, failing, an error box; the user answers those, so the
-// guard is off meanwhile and no tick is due. A picture that is missing
-// altogether ends playback silently.
+// The picture opens as "Open image..." opens it, and no tick is due
+// meanwhile. The open may show its progress and, failing, an error box that
+// names the picture (a missing one too); the user answers those, and only
+// those: the rest of the user's input stays out. A picture that does not
+// open stops playback.
 void TExamplePlayer::OpenImageCommand(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    Finish(true);
-    return;
-  }
-  guard_.reset();
+  guard_->SetPassThrough([this](const QWidget* window) {
+    return window == &main_.Progress() || qobject_cast<const QMessageBox*>(window);
+  });
   const bool opened = main_.OpenImageFile(QString::fromStdString(path));
+  // Esc may have stopped playback meanwhile, and with it the guard.
   if (!playing_) return;
-  GuardInput();
+  guard_->SetPassThrough({});
   if (!opened) {
     Finish(true);
     return;
@@ -116,7 +133,15 @@ void TExamplePlayer::RunEvent(int index) {
     SkipEvent();
     return;
   }
-  if (event.Anchor == saImageClient && event.Action == acMoveTo) BringTargetIntoView(index);
+  if (event.Anchor == saImageClient && event.Action == acMoveTo) {
+    // Bringing the target into view may scroll the picture under a press or
+    // a release still on its way: let those land first.
+    if (SyntheticPointer::Delivering()) {
+      ScheduleClick(kIdlePollMs);
+      return;
+    }
+    BringTargetIntoView(index);
+  }
   const auto position = PlaybackPosition(show, index, show.Header, screen_);
   if (!position) {
     // The window may still be opening: give it a moment, then skip.

@@ -26,14 +26,21 @@
 #include "examples/ShowList.h"
 #include "windows/MDIChild.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ui/ActivationKeeper.h"
 
 #include <QDir>
 #include <QScreen>
+#include <QShowEvent>
 
 namespace velmora {
 namespace {
 
 constexpr const char* kStarterCollection = "Starter.col";
+// The size the main window opens with where the screen has room for it.
+constexpr QSize kStartSize(1100, 760);
+// The picture area keeps room for picture windows however small the main
+// window is made.
+constexpr QSize kMinimumPictureArea(360, 240);
 
 }  // namespace
 
@@ -75,6 +82,7 @@ void TfrmMDIParent::FormCreate() {
   MDIClient_->setObjectName("MDIClient");
   MDIClient_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   MDIClient_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  MDIClient_->setMinimumSize(kMinimumPictureArea);
   CreateCommands();
   CreateToolBar();
   CreateLowerPanel();
@@ -107,6 +115,7 @@ void TfrmMDIParent::FormCreate() {
   ApplyWindowPlacement();
   SetToolMode(tmNone);
   qApp->installEventFilter(this);
+  new ActivationKeeper(this);
   host_->SetBusy(false);
   created_ = true;
   UpdateEnabling();
@@ -115,13 +124,45 @@ void TfrmMDIParent::FormCreate() {
 }
 
 void TfrmMDIParent::ApplyWindowPlacement() {
-  resize(1100, 760);
+  resize(kStartSize);
   move(ProgramConfig.MainLeft, ProgramConfig.MainTop);
+  FitIntoScreen();
   switch (ProgramConfig.MainWindowState) {
     case 1: setWindowState(Qt::WindowMinimized); break;
     case 2: setWindowState(Qt::WindowMaximized); break;
     default: setWindowState(Qt::WindowNoState); break;
   }
+}
+
+// The window, its frame included, inside the available area of its screen:
+// on a screen smaller than the start size, or smaller than the one the
+// window was last placed on, it shrinks and moves so that all its controls
+// can be reached. Before the window is shown its frame is not known yet;
+// once shown it is looked at again.
+void TfrmMDIParent::FitIntoScreen() {
+  const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+  if (!screen) screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect frame = frameGeometry();
+  const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                         frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+  const QRect room = screen->availableGeometry().marginsRemoved(margins);
+  const QSize size = this->size().boundedTo(room.size()).expandedTo(minimumSizeHint());
+  resize(size);
+  const int left = std::max(room.left(), std::min(x() + margins.left(), room.right() + 1 - size.width()));
+  const int top = std::max(room.top(), std::min(y() + margins.top(), room.bottom() + 1 - size.height()));
+  // move() places the frame's corner.
+  move(left - margins.left(), top - margins.top());
+}
+
+void TfrmMDIParent::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (fittedWhenShown_ || event->spontaneous()) return;
+  fittedWhenShown_ = true;
+  // The window manager tells the frame's size once the window is mapped.
+  QTimer::singleShot(0, this, [this] {
+    if (windowState() == Qt::WindowNoState) FitIntoScreen();
+  });
 }
 
 void TfrmMDIParent::CaptureWindowPlacement(TProgramConfiguration& config) {

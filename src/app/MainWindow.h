@@ -229,6 +229,7 @@ class TfrmMDIParent : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void customEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -264,6 +265,7 @@ class TfrmMDIParent : public QMainWindow {
   void ShowOperationControls(int index);
   void FixLowerPanelWidth();
   void ApplyWindowPlacement();
+  void FitIntoScreen();
   void CaptureWindowPlacement(TProgramConfiguration& config);
   QToolButton* ReferenceButton(const char* name);
   QToolButton* ToolBarButton(const char* name) const;
@@ -318,6 +320,8 @@ class TfrmMDIParent : public QMainWindow {
   QToolButton* bt_SelectRegions_ = nullptr;
   QCheckBox* cbAuto_ = nullptr;
   QWidget* LowPanel_ = nullptr;
+  // The controls of the lower panel, at its left.
+  QWidget* lowControls_ = nullptr;
   QLabel* lbShowNote_ = nullptr;
   QComboBox* cbx_LayerOperations_ = nullptr;
   QGroupBox* page_Image_ = nullptr;
@@ -352,6 +356,7 @@ class TfrmMDIParent : public QMainWindow {
   TToolMode toolMode_ = tmNone;
   bool created_ = false;
   bool closed_ = false;
+  bool fittedWhenShown_ = false;
   bool storingFromControl_ = false;
   int settingsSubscription_ = 0;
   bool enablingScheduled_ = false;

@@ -22,7 +22,12 @@ QWidget* TfrmMDIParent::InformationButton() const { return tbInformation_; }
 
 void TfrmMDIParent::SetNoteUser(TNoteUser user, bool active) {
   noteUsers_ = active ? (noteUsers_ | user) : (noteUsers_ & ~user);
-  if (auto* panel = findChild<QWidget*>("PanelShowNote")) panel->setVisible(noteUsers_ != 0);
+  auto* panel = findChild<QWidget*>("PanelShowNote");
+  if (!panel || panel->isVisibleTo(this) == (noteUsers_ != 0)) return;
+  panel->setVisible(noteUsers_ != 0);
+  // The window's minimum size follows: without the panel it may be made as
+  // small again as before.
+  layout()->invalidate();
 }
 
 void TfrmMDIParent::ShowNote(const QString& text) { lbShowNote_->setText(text); }
@@ -58,10 +63,20 @@ void TfrmMDIParent::CreateLowerPanel() {
   column->addWidget(notePanel);
 
   // Two rows: the operation and its settings with Start, then the colour
-  // tools and the collection.
+  // tools and the collection. They keep their width, as wide as the widest
+  // operation needs, at the left whatever the main window's width: every
+  // control stays where a recorded example, measuring from the window's
+  // left and bottom edges, expects it (Start too, at the end of the first
+  // row).
   LowPanel_ = new QWidget;
   LowPanel_->setObjectName("LowPanel");
-  auto* rows = new QVBoxLayout(LowPanel_);
+  auto* panelRow = new QHBoxLayout(LowPanel_);
+  panelRow->setContentsMargins(0, 0, 0, 0);
+  lowControls_ = new QWidget;
+  lowControls_->setObjectName("LowPanelControls");
+  panelRow->addWidget(lowControls_);
+  panelRow->addStretch(1);
+  auto* rows = new QVBoxLayout(lowControls_);
   rows->setContentsMargins(6, 4, 6, 4);
   rows->setSpacing(4);
   auto* row = new QHBoxLayout;

@@ -188,23 +188,25 @@ void TfrmMDIParent::ShowOperationControls(int index) {
   FilterPanel_->setVisible(index == 5);
 }
 
-// The lower panel is as wide as its widest operation needs, so that
-// choosing another operation never makes the main window grow.
+// The controls of the lower panel are as wide as the widest operation
+// needs, so that choosing another operation never makes the main window
+// grow nor moves Start, and no wider, so that they stay where they are
+// whatever the window's width.
 void TfrmMDIParent::FixLowerPanelWidth() {
-  LowPanel_->ensurePolished();  // the style's sizes, not the defaults
+  lowControls_->ensurePolished();  // the style's sizes, not the defaults
   int width = 0;
   for (int index = 0; index < cbx_LayerOperations_->count(); ++index) {
     ShowOperationControls(index);
     // The panel is not shown yet, so its layouts learn of the change only
     // when told.
-    QLayout* rows = LowPanel_->layout();
+    QLayout* rows = lowControls_->layout();
     for (int i = 0; i < rows->count(); ++i)
       if (QLayout* row = rows->itemAt(i)->layout()) row->invalidate();
     rows->invalidate();
-    width = std::max(width, LowPanel_->minimumSizeHint().width());
+    width = std::max(width, lowControls_->minimumSizeHint().width());
   }
   ShowOperationControls(cbx_LayerOperations_->currentIndex());
-  LowPanel_->setMinimumWidth(width);
+  lowControls_->setFixedWidth(width);
 }
 
 void TfrmMDIParent::edt_GammaChange(const QString& text) {

@@ -5,9 +5,18 @@
 namespace velmora {
 namespace {
 
-volatile sig_atomic_t interrupted = 0;
+volatile sig_atomic_t interruptSignal = 0;
+volatile sig_atomic_t interruptCount = 0;
 
-void OnInterrupt(int) { interrupted = 1; }
+void OnInterrupt(int signal) {
+  if (interruptSignal == 0) interruptSignal = signal;
+  if (interruptCount < 2) ++interruptCount;
+}
+
+bool IsIgnored(int signal) {
+  struct sigaction current {};
+  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
 
 }  // namespace
 
@@ -17,8 +26,13 @@ void InstallInterruptHandlers() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  if (!IsIgnored(SIGHUP)) sigaction(SIGHUP, &action, nullptr);
 }
 
-bool Interrupted() { return interrupted != 0; }
+bool Interrupted() { return interruptSignal != 0; }
+
+int InterruptSignal() { return interruptSignal; }
+
+int InterruptCount() { return interruptCount; }
 
 }  // namespace velmora

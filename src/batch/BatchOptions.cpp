@@ -5,6 +5,7 @@
 #include <map>
 #include <type_traits>
 
+#include "batch/BatchScheduling.h"
 #include "batch/BatchValues.h"
 #include "control/SettingsTable.h"
 #include "imaging/PictureFormat.h"
@@ -191,6 +192,7 @@ std::map<std::string, TValueHandler> MakeValueOptions() {
       {"-j", ParseJobs},
   };
   AddSettingOptions(handlers);
+  for (const auto& [name, handler] : SchedulingValueOptions()) handlers.emplace(name, handler);
   return handlers;
 }
 
@@ -259,6 +261,7 @@ TParseResult ParseBatchArguments(const std::vector<std::string>& arguments,
     else if (argument == "--help" || argument == "-h") return {TParseStatus::Help, {}};
     else if (argument == "--overwrite") options.Overwrite = true;
     else if (argument == "--quiet" || argument == "-q") options.Quiet = true;
+    else if (ParseSchedulingFlag(argument, options)) continue;
     else {
       std::string name, value;
       const bool hasValue = TakeValue(arguments, i, name, value);
@@ -269,6 +272,7 @@ TParseResult ParseBatchArguments(const std::vector<std::string>& arguments,
         return UsageError("invalid value for " + name + ": " + value);
     }
   }
+  if (std::string error; !FinishSchedulingOptions(options, error)) return UsageError(error);
   return CheckCombination(options);
 }
 

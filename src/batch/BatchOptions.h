@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/BatchSchedulingOptions.h"
 #include "control/Configuration.h"
 #include "imaging/Procs.h"
 #include "model/RefRegionList.h"
@@ -68,6 +69,7 @@ struct TBatchOptions {
   int Jobs = 0;  // 0: one per core
   bool Quiet = false;
   std::vector<std::filesystem::path> Inputs;
+  TBatchScheduling Scheduling;
 };
 
 enum class TParseStatus { Run, Help, UsageError };

@@ -43,12 +43,6 @@ bool MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::pat
 
 }  // namespace
 
-std::filesystem::path TemporaryResultPath(const std::filesystem::path& target) {
-  std::filesystem::path name = "." + target.stem().string() + ".velmora-batch-" +
-                               std::to_string(::getpid()) + target.extension().string();
-  return target.parent_path() / name;
-}
-
 bool WriteResultFile(const std::filesystem::path& target, const TDibImage& image, int jpegQuality,
                      bool overwrite, const TFileProgress& progress, std::string& reason,
                      const TPictureMetadata* metadata) {
@@ -57,6 +51,7 @@ bool WriteResultFile(const std::filesystem::path& target, const TDibImage& image
     reason = FormatMessage(kMsgOutputExists, target.string());
     return false;
   }
+  RemoveStaleResultsOf(target);
   const std::filesystem::path temporary = TemporaryResultPath(target);
   if (!WritePictureFile(temporary, image, jpegQuality, progress, metadata)) return false;
   if (MoveIntoPlace(temporary, target, overwrite, reason)) return true;

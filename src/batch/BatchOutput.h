@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "batch/BatchTemporaries.h"
 #include "imaging/DibImage.h"
 #include "imaging/FileProgress.h"
 #include "imaging/PictureMetadata.h"
@@ -20,8 +21,5 @@ inline constexpr const char* kMsgOutputExists = "%s exists (use --overwrite to r
 bool WriteResultFile(const std::filesystem::path& target, const TDibImage& image, int jpegQuality,
                      bool overwrite, const TFileProgress& progress, std::string& reason,
                      const TPictureMetadata* metadata = nullptr);
-
-// The temporary name used for `target` by this process.
-std::filesystem::path TemporaryResultPath(const std::filesystem::path& target);
 
 }  // namespace velmora

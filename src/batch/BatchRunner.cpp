@@ -11,12 +11,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
-#include <set>
+#include <unordered_set>
 
 #include "batch/BatchInterrupt.h"
 #include "batch/BatchHost.h"
 #include "batch/BatchJob.h"
 #include "batch/BatchReport.h"
+#include "batch/BatchScheduling.h"
 
 namespace velmora {
 namespace {
@@ -24,6 +25,7 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 constexpr const char* kMsgInterrupted = "interrupted";
+constexpr std::chrono::seconds kStopGrace{10};
 
 // Progress of a child, sent to the parent as "P <permille>" lines. Most
 // files pass through three stages (reading, the operation, writing), so
@@ -143,7 +145,8 @@ class TBatchScheduler {
       report_.Progress(Fraction());
     }
     if (next_ < tasks_.size()) {
-      report_.NotStarted(tasks_.size() - next_);
+      report_.NotStarted(std::vector<TFileTask>(tasks_.begin() + static_cast<std::ptrdiff_t>(next_),
+                                                tasks_.end()));
       return false;
     }
     return allSucceeded_;
@@ -153,6 +156,11 @@ class TBatchScheduler {
   bool StartMore() const { return next_ < tasks_.size() && !Interrupted(); }
 
   void Start(std::size_t task) {
+    if (options_.Scheduling.SkipExisting && OutputExists(tasks_[task].Output)) {
+      TFileOutcome skipped;
+      skipped.Succeeded = skipped.Skipped = true;
+      return Finish(task, skipped);
+    }
     int fds[2];
     if (::pipe(fds) != 0) return Refuse(task, "cannot create a pipe");
     std::cout.flush();
@@ -183,10 +191,20 @@ class TBatchScheduler {
   }
 
   // A signal sent to this process alone reaches the files being run too.
+  // A file that does not stop (its read waits for ever on a stalled file
+  // system or a pipe) is killed when the interruption comes again, or
+  // after a grace period.
   void ForwardInterrupt() {
-    if (!Interrupted() || forwarded_) return;
-    forwarded_ = true;
-    for (const auto& [fd, child] : children_) ::kill(child.Pid, SIGTERM);
+    if (!Interrupted()) return;
+    if (!forwarded_) {
+      forwarded_ = true;
+      forwardedAt_ = TClock::now();
+      for (const auto& [fd, child] : children_) ::kill(child.Pid, SIGTERM);
+    }
+    if (!killed_ && (InterruptCount() > 1 || TClock::now() - forwardedAt_ > kStopGrace)) {
+      killed_ = true;
+      for (const auto& [fd, child] : children_) ::kill(child.Pid, SIGKILL);
+    }
   }
 
   void Wait() {
@@ -199,7 +217,8 @@ class TBatchScheduler {
       TChild& child = children_[entry.fd];
       if (ReadChild(entry.fd, child)) continue;
       ::close(entry.fd);
-      const TFileOutcome outcome = Collect(child);
+      TFileOutcome outcome = Collect(child);
+      outcome.Interrupted = !outcome.Succeeded && Interrupted();
       const std::size_t task = child.Task;
       children_.erase(entry.fd);
       Finish(task, outcome);
@@ -227,6 +246,8 @@ class TBatchScheduler {
   std::size_t finished_ = 0;
   bool allSucceeded_ = true;
   bool forwarded_ = false;
+  TClock::time_point forwardedAt_;
+  bool killed_ = false;
 };
 
 std::filesystem::path ComparableName(const std::filesystem::path& path) {
@@ -238,26 +259,45 @@ std::filesystem::path ComparableName(const std::filesystem::path& path) {
 }  // namespace
 
 bool PlanBatch(const TBatchOptions& options, std::vector<TFileTask>& tasks, std::string& error) {
-  std::set<std::filesystem::path> outputs;
+  // Every output of the whole list is checked, also by a task that does
+  // only its part: two parts must not write one file either.
+  std::unordered_set<std::string> outputs;
+  outputs.reserve(options.Inputs.size());
   for (const std::filesystem::path& input : options.Inputs) {
-    const TFileTask task{input, OutputPathFor(options, input)};
-    if (!outputs.insert(ComparableName(task.Output)).second) {
-      error = "two inputs would write the same output file " + task.Output.string();
+    const std::filesystem::path output = OutputPathFor(options, input);
+    // With -d every output lies in the one folder: names tell them apart
+    // (and a list of a million files is planned in a moment).
+    const std::filesystem::path compared =
+        options.OutputFolder ? output.filename() : ComparableName(output);
+    if (!outputs.insert(compared.native()).second) {
+      error = "two inputs would write the same output file " + output.string();
       return false;
     }
-    tasks.push_back(task);
+  }
+  const TBatchScheduling& scheduling = options.Scheduling;
+  if (!scheduling.Sharded) {
+    for (const std::filesystem::path& input : options.Inputs)
+      tasks.push_back({input, OutputPathFor(options, input)});
+    return true;
+  }
+  // A task of a long list keeps only its own part in memory.
+  for (const std::size_t position :
+       ShardPositions(options.Inputs, scheduling.ShardIndex, scheduling.ShardCount)) {
+    const std::filesystem::path& input = options.Inputs[position];
+    tasks.push_back({input, OutputPathFor(options, input)});
   }
   return true;
 }
 
 bool RunBatch(const TBatchOptions& options, const TProgramConfiguration& config,
-              const std::vector<TFileTask>& tasks, int jobs, std::ostream& log, bool terminal) {
-  TBatchReport report(log, options, tasks.size(), terminal);
+              const std::vector<TFileTask>& tasks, int jobs, std::ostream& log, bool terminal,
+              TReportFile* reportFile) {
+  TBatchReport report(log, options, tasks.size(), terminal, reportFile);
   InstallInterruptHandlers();
   TBatchScheduler scheduler(options, config, tasks, report);
   const bool ok = scheduler.Run(std::max(1, jobs));
   report.Finish();
-  return ok;
+  return ok && !report.ReportFailed();
 }
 
 }  // namespace velmora

@@ -22,6 +22,8 @@ struct TFileTask {
 
 struct TFileOutcome {
   bool Succeeded = false;
+  bool Skipped = false;  // --skip-existing found the output there
+  bool Interrupted = false;  // stopped by an interruption, or never started
   std::vector<std::string> Reasons;
   std::vector<std::string> Notes;
   double Seconds = 0;
@@ -31,9 +33,13 @@ struct TFileOutcome {
 // write the same output file.
 bool PlanBatch(const TBatchOptions& options, std::vector<TFileTask>& tasks, std::string& error);
 
-// Runs every task, at most `jobs` at a time, reporting on `log`; a live bar
-// when `terminal`. True when every file succeeded.
+class TReportFile;
+
+// Runs every task, at most `jobs` at a time, reporting on `log` (and in
+// `reportFile` when given); a live bar when `terminal`. True when every
+// file succeeded (or was skipped) and the report took every line.
 bool RunBatch(const TBatchOptions& options, const TProgramConfiguration& config,
-              const std::vector<TFileTask>& tasks, int jobs, std::ostream& log, bool terminal);
+              const std::vector<TFileTask>& tasks, int jobs, std::ostream& log, bool terminal,
+              TReportFile* reportFile = nullptr);
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 #include <type_traits>
 
 #include "batch/BatchOptions.h"
+#include "batch/BatchScheduling.h"
 #include "control/SettingsTable.h"
 
 namespace velmora {
@@ -137,11 +138,15 @@ Running:
                           named
   -h, --help              this text
 
+)" + SchedulingUsageText() + R"(
 Progress: one line per file on standard error (file, operation, time), and a
 live bar while standard error is a terminal.
 
-Exit status: 0 when every file succeeded, 1 when some failed (each named with
-the program's message), 2 for a usage error.
+Exit status: 0 when every file succeeded (or was skipped), 1 when some failed
+(each named with the program's message), 2 for a usage error (nothing was
+run), 128 + the signal's number when interrupted (130 Ctrl+C, 143 SIGTERM,
+129 SIGHUP): the files not finished are left for a rerun. The running files
+stop where they can; a second interruption stops them at once.
 )");
 }
 

@@ -11,8 +11,6 @@
 namespace velmora {
 namespace {
 
-constexpr std::int32_t kMagicLength = 7;
-
 bool IsCollectionFile(const std::filesystem::directory_entry& entry) {
   std::error_code ec;
   return entry.is_regular_file(ec) &&
@@ -31,7 +29,7 @@ bool HoldsCollections(const std::filesystem::path& folder) {
 TCollectionRead ReadCollectionStream(std::istream& in, TRefColorList& list) {
   std::string magic;
   // A longer magic is wrong whatever it says, so it is never allocated.
-  if (!ReadStreamString(in, magic, kMagicLength) || magic != kCollectionMagic) {
+  if (!ReadStreamString(in, magic, kCollectionMagicLength) || magic != kCollectionMagic) {
     list.ClearItems();
     return TCollectionRead::ReadError;
   }

@@ -11,7 +11,6 @@
 
 namespace velmora {
 
-inline constexpr const char* kCollectionMagic = "MQV0001";
 inline constexpr const char* kCollectionExtension = "col";
 inline constexpr const char* kCollectionFolderName = "Collection";
 

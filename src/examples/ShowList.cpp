@@ -2,9 +2,12 @@
 
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
+#include "control/Configuration.h"
 #include "examples/ShowRecords.h"
 #include "imaging/StreamString.h"
+#include "model/RefColorList.h"
 #include "platform/SafeFile.h"
 #include "platform/UserChannel.h"
 
@@ -47,6 +50,17 @@ void WriteCommandPrefix(std::ostream& out, TShowCommandKind kind) {
 }
 
 }  // namespace
+
+bool SnapshotReadsCompletely(const std::string& snapshot) {
+  std::istringstream in(snapshot);
+  TProgramConfiguration settings;
+  if (!ReadConfiguration(in, false, settings)) return false;
+  std::string magic;
+  if (!ReadStreamString(in, magic, kCollectionMagicLength) || magic != kCollectionMagic)
+    return false;
+  TRefColorList collection;
+  return collection.LoadFromStream(in);
+}
 
 void TShowList::Clear() {
   ClearItems();
@@ -96,7 +110,9 @@ bool TShowList::LoadFromStream(std::istream& in) {
   if (read.Version != kShowVersion) return Fail(kWrongVersion);
   Header = read;
   if (HeaderOnly) return true;
-  if (!ReadItems(in) || !ReadSnapshot(in)) {
+  // A snapshot cut short would play with the settings and colours that
+  // happen to be read, so the clicks on them would land on others.
+  if (!ReadItems(in) || !ReadSnapshot(in) || !SnapshotReadsCompletely(Snapshot)) {
     // Half an example must not play: nothing of it is kept.
     ClearItems();
     Snapshot.clear();

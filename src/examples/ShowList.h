@@ -17,6 +17,10 @@ inline constexpr const char* kShowMagic = "QVSHOW";
 inline constexpr int kShowMagicSize = 6;
 inline constexpr std::int32_t kShowVersion = 4;
 
+// True when `snapshot` holds a whole settings block followed by a whole
+// collection block (its magic and every colour its count announces).
+bool SnapshotReadsCompletely(const std::string& snapshot);
+
 class TShowList : public TMyList<TShowCommand> {
  public:
   // Loaded from or last saved to; empty means "Untitled".

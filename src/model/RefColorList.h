@@ -8,6 +8,11 @@
 
 namespace velmora {
 
+// Starts a collection file, and the collection block of an example's
+// snapshot, as a length-prefixed string.
+inline constexpr const char* kCollectionMagic = "MQV0001";
+inline constexpr std::int32_t kCollectionMagicLength = 7;
+
 struct TRefColor {
   bool Selected = false;
   std::uint8_t Red = 0;

@@ -9,17 +9,33 @@
 #include <string>
 #include <system_error>
 
+#include "platform/StaleTemporaries.h"
+
 namespace velmora {
 namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
 fs::path TemporaryNameFor(const fs::path& target) {
   static std::atomic<unsigned> counter{0};
   fs::path name = target;
-  name += ".tmp-" + std::to_string(::getpid()) + "-" +
+  name += std::string(kTemporaryMark) + OwnerTagOfThisProcess() + "-" +
           std::to_string(counter.fetch_add(1));
   return name;
+}
+
+// What a killed writer left of `target`, unless its folder was cleared
+// when this process started.
+void RemoveStaleTemporariesOf(const fs::path& target) {
+  const fs::path folder = target.parent_path();
+  if (FolderWasCleared(folder)) return;
+  const std::string name = target.filename().string();
+  RemoveStaleTemporaries(folder, [&name](const std::string& entry) {
+    std::optional<TSafeTemporaryName> parsed = ParseSafeTemporaryName(entry);
+    return parsed && parsed->TargetName == name ? std::optional(parsed->Owner) : std::nullopt;
+  });
 }
 
 bool SyncFile(const fs::path& path) {
@@ -39,8 +55,22 @@ void CopyModeOfTarget(const fs::path& target, const fs::path& temporary) {
 
 }  // namespace
 
+std::optional<TSafeTemporaryName> ParseSafeTemporaryName(const std::string& name) {
+  const auto mark = name.rfind(kTemporaryMark);
+  if (mark == std::string::npos || mark == 0) return std::nullopt;
+  const std::string rest = name.substr(mark + kTemporaryMark.size());
+  const auto dash = rest.rfind('-');
+  if (dash == std::string::npos || dash + 1 == rest.size() ||
+      rest.find_first_not_of("0123456789", dash + 1) != std::string::npos)
+    return std::nullopt;
+  std::optional<TTemporaryOwner> owner = ParseOwnerTag(std::string_view(rest).substr(0, dash));
+  if (!owner) return std::nullopt;
+  return TSafeTemporaryName{name.substr(0, mark), std::move(*owner)};
+}
+
 SafeFileWriter::SafeFileWriter(fs::path target)
     : target_(std::move(target)), temporary_(TemporaryNameFor(target_)) {
+  RemoveStaleTemporariesOf(target_);
   if (!buffer_.Open(temporary_)) {
     SetError(buffer_.Error());
     stream_.setstate(std::ios::badbit);

@@ -1,16 +1,29 @@
 #pragma once
 // Writing a file so that a failure never destroys the file it replaces:
 // the bytes go to a temporary file in the same folder, which replaces the
-// target only once it is complete and flushed to disk.
+// target only once it is complete and flushed to disk. The temporary file
+// is named "<target name>.tmp-<pid>@<host>-<n>"; what a killed writer left
+// of a target is removed when the target is written next.
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <system_error>
 
 #include "platform/FileOutBuffer.h"
+#include "platform/StaleTemporaries.h"
 
 namespace velmora {
+
+struct TSafeTemporaryName {
+  std::string TargetName;  // the file name the temporary was to replace
+  TTemporaryOwner Owner;
+};
+
+// Reads a temporary name of SafeFileWriter; nothing for other names.
+std::optional<TSafeTemporaryName> ParseSafeTemporaryName(const std::string& name);
 
 class SafeFileWriter {
  public:

@@ -232,6 +232,18 @@ void TfrmMDIChild::ZoomToRect(TRect imageRect) {
 
 void TfrmMDIChild::ShowImageRect(TRect imageRect) {
   NormalizeRect(imageRect);
+  // A zoomed-out picture rounds picture points to every few pixels: zoom in
+  // towards 1:1 as far as the rectangle still fits, so that its points land
+  // on the very pixels they name.
+  const auto fitsAt = [&](int zoom) {
+    const int left = ImageToCanvasCoord(imageRect.Left, zoom);
+    const int top = ImageToCanvasCoord(imageRect.Top, zoom);
+    const int width = ImageToCanvasCoord(imageRect.Right, zoom) - left;
+    const int height = ImageToCanvasCoord(imageRect.Bottom, zoom) - top;
+    return width < ClientWidth() && height < ClientHeight();
+  };
+  while (zoom_ < 1 && fitsAt(ZoomInStepValue(zoom_)))
+    SetZoom(ZoomInStepValue(zoom_));
   TRect c = ImageToClient(imageRect);
   const auto inClient = [this](int x, int y) {
     return x >= 0 && y >= 0 && x < ClientWidth() && y < ClientHeight();

@@ -1,19 +1,37 @@
 // A shipped example played as a user plays it: from a fresh program folder
-// (the built Images and Collection folders), on the X server of the test
-// run, at speed 20, to its end. The only message box may be the closing
-// "Example is over". The image windows it leaves must be those that
-// velmora_make_example left when it made the example from its script (so
-// no click went astray), and where the example ends in a correction of its
-// picture, the result window must hold what velmora-batch makes of the same
-// picture with the same regions and settings.
+// (the built Images and Collection folders), on an X server of its own with
+// no window manager (tests/own-x-server.sh), at speed 20, to its end. The
+// only message box may be the closing "Example is over". What the example
+// leaves behind must be what velmora_make_example left when the build made
+// the example from its script (EndStateSummary.h: the operation, the
+// collection colours picked, the marks and the pixels of every image
+// window), so that no click went astray whatever the size of the window;
+// where the example ends in a correction of its picture, the result window
+// must also hold what velmora-batch makes of the same picture with the same
+// regions and settings.
 //
-// ctest runs one test per shipped example, naming it in VELMORA_EXAMPLE, its
-// script in VELMORA_EXAMPLE_SCRIPT and the maker in VELMORA_MAKE_EXAMPLE.
+// ctest runs it once for every shipped example and main window, with
+//   VELMORA_EXAMPLE          the example ("Example1"),
+//   VELMORA_EXAMPLE_SUMMARY  the summary the build wrote when it made it,
+//   VELMORA_PLAY_WINDOW      "recorded": as the program opens on the
+//                            1280 x 1024 screen the examples are made on;
+//                            "wider": 1500 x 950 on a 1920 x 1080 screen,
+//                            grown to it once the example plays, as a window
+//                            manager maximising it would; "smallest": at
+//                            its minimum size; "small-screen": as the
+//                            program opens on a 1024 x 768 screen,
+//   VELMORA_PLAY_NOTES       "full": notes and delays as long as the file
+//                            has them, as a user sees them; "short": a
+//                            moment each (the events, pictures and dialogs
+//                            stay as they are).
+//   VELMORA_PLAY_SHOT        (optional) a PNG file for the screen as the
+//                            example ends.
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -22,8 +40,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "EndStateSummary.h"
 #include "TempDir.h"
-#include "WindowSummary.h"
 #include "app/ExamplePlayer.h"
 #include "app/ExampleScreen.h"
 #include "app/MainWindow.h"
@@ -42,12 +60,24 @@ namespace fs = std::filesystem;
 // Long enough for the longest example's notes, far short of the test's
 // time-out.
 constexpr int kPlayTimeoutMs = 240000;
+// A short note still lets the note line be painted.
+constexpr int kShortWaitMs = 20;
+// The wider window, on a screen that has room for it.
+constexpr QSize kWiderWindow(1500, 950);
 
 // The examples whose result window is compared with velmora-batch.
 const QStringList kComparedExamples = {"Example1", "Example2", "Example6"};
 
 // Answers every message box: "Example is over" with OK, any other (a
 // failure of the example) with its escape button, so that the test ends.
+// With VELMORA_PLAY_SHOT naming a PNG file, the screen as the example ends,
+// for a person to look at.
+void SaveScreenForALook() {
+  const QString file = qEnvironmentVariable("VELMORA_PLAY_SHOT");
+  if (file.isEmpty()) return;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) screen->grabWindow(0).save(file, "PNG");
+}
+
 class TBoxWatcher : public QObject {
  public:
   TBoxWatcher() { qApp->installEventFilter(this); }
@@ -61,7 +91,10 @@ class TBoxWatcher : public QObject {
       seen_ << box;
       texts_ << box->text();
       const bool over = box->text() == "Example is over";
-      QTimer::singleShot(100, box, [box, over] { over ? box->accept() : box->reject(); });
+      QTimer::singleShot(100, box, [box, over] {
+        if (over) SaveScreenForALook();
+        over ? box->accept() : box->reject();
+      });
     }
     return false;
   }
@@ -88,18 +121,10 @@ void PrepareFreshFolder(const fs::path& folder) {
   QVERIFY(SaveConfiguration(config));
 }
 
-// The windows the maker left when it ran the example's script.
-QString MakersWindows(const fs::path& folder) {
-  const fs::path summary = folder / "maker-windows.txt";
-  QProcess maker;
-  maker.start(qEnvironmentVariable("VELMORA_MAKE_EXAMPLE"),
-              {qEnvironmentVariable("VELMORA_EXAMPLE_SCRIPT"),
-               QString::fromStdString((folder / "made.shw").string()),
-               QString::fromStdString((folder / "Collection" / "Starter.col").string()),
-               "--windows", QString::fromStdString(summary.string())});
-  if (!maker.waitForFinished(120000) || maker.exitCode() != 0)
-    return "the maker failed: " + QString::fromLocal8Bit(maker.readAllStandardError());
-  std::ifstream in(summary);
+// What the maker left when the build made the example.
+QString MakersSummary() {
+  std::ifstream in(qEnvironmentVariable("VELMORA_EXAMPLE_SUMMARY").toStdString());
+  if (!in) return "no summary from the build";
   return QString::fromStdString({std::istreambuf_iterator<char>(in), {}});
 }
 
@@ -144,6 +169,19 @@ bool SamePixels(const TDibImage& a, const TDibImage& b) {
   return std::memcmp(a.Bits, b.Bits, size) == 0;
 }
 
+// Notes and delays cut to a moment.
+void ShortenWaits(TShowList& show) {
+  for (int i = 0; i < show.Count(); ++i) {
+    TShowCommand* command = show.Items(i);
+    if (command && (command->Kind == sckNote || command->Kind == sckDelay))
+      command->DelayMs = kShortWaitMs;
+  }
+}
+
+QString Describe(const QRect& r) {
+  return QString("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
 }  // namespace
 
 class TExamplePlayTest : public QObject {
@@ -151,14 +189,43 @@ class TExamplePlayTest : public QObject {
 
  private slots:
   void playsToItsEndAsTheProgramCorrects();
+
+ private:
+  // The main window as the variant wants it before the example starts.
+  void PrepareWindow(TfrmMDIParent& main, const QString& window);
+  void CompareWithBatch(TfrmMDIParent& main, const fs::path& folder);
 };
+
+void TExamplePlayTest::PrepareWindow(TfrmMDIParent& main, const QString& window) {
+  const QRect available = main.screen()->availableGeometry();
+  if (window == "small-screen") {
+    // The program opened on the small screen fits it, Start included.
+    QVERIFY2(available.contains(main.frameGeometry()),
+             qPrintable("the window is " + Describe(main.frameGeometry()) + " on a screen of " +
+                        Describe(available)));
+    const QWidget* start = main.findChild<QWidget*>("btStart");
+    QVERIFY(start);
+    const QRect startOnScreen(start->mapToGlobal(QPoint(0, 0)), start->size());
+    QVERIFY2(available.contains(startOnScreen), qPrintable("Start is at " + Describe(startOnScreen)));
+  } else if (window == "smallest") {
+    main.resize(main.minimumSizeHint().expandedTo(main.minimumSize()));
+    QTRY_COMPARE(main.size(), main.minimumSizeHint().expandedTo(main.minimumSize()));
+  } else if (window == "wider") {
+    QVERIFY(available.width() >= kWiderWindow.width() && available.height() >= kWiderWindow.height());
+  } else {
+    QCOMPARE(window, QString("recorded"));
+  }
+}
 
 void TExamplePlayTest::playsToItsEndAsTheProgramCorrects() {
   const QString name = qEnvironmentVariable("VELMORA_EXAMPLE");
+  const QString window = qEnvironmentVariable("VELMORA_PLAY_WINDOW", "recorded");
+  const bool fullNotes = qEnvironmentVariable("VELMORA_PLAY_NOTES", "full") == "full";
   QVERIFY2(!name.isEmpty(), "VELMORA_EXAMPLE names no example");
   testing::TempDir folder;
   PrepareFreshFolder(folder.Path());
-  QVERIFY(fs::exists(folder / ("Images/" + name.toStdString() + ".shw")));
+  const fs::path file = folder / ("Images/" + name.toStdString() + ".shw");
+  QVERIFY(fs::exists(file));
 
   TBoxWatcher boxes;
   TfrmMDIParent main;
@@ -167,30 +234,41 @@ void TExamplePlayTest::playsToItsEndAsTheProgramCorrects() {
   QVERIFY(QTest::qWaitForWindowExposed(&main));
   main.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&main));
-  // The player rests while the program is not the active one. Another
-  // program's window that took the focus on the bare server keeps it, where
-  // a user would click back into ours: give it back.
-  QTimer refocus;
-  QObject::connect(&refocus, &QTimer::timeout, &main, [&main] {
-    if (QGuiApplication::applicationState() == Qt::ApplicationActive) return;
-    QWidget* modal = QApplication::activeModalWidget();
-    (modal ? modal : static_cast<QWidget*>(&main))->activateWindow();
-  });
-  refocus.start(500);
+  PrepareWindow(main, window);
+  if (QTest::currentTestFailed()) return;
+  const QRect before = main.geometry();
+
   QSignalSpy ended(&main.Player(), &TExamplePlayer::PlaybackEnded);
   QSignalSpy finished(&main.Player(), &TExamplePlayer::PlaybackFinished);
-  main.Player().RunExample(name);
+  if (fullNotes) {
+    // As the Examples menu plays it.
+    main.Player().RunExample(name);
+  } else {
+    QVERIFY(main.ShowList().LoadFromFile(file));
+    ShortenWaits(main.ShowList());
+    main.Player().StartPlayback(true);
+  }
   QVERIFY(main.Player().Playing());
+  if (window == "wider") {
+    // Grown while it plays: the positions follow the window.
+    main.resize(kWiderWindow);
+  }
   QVERIFY2(finished.wait(kPlayTimeoutMs), "the example did not end");
 
   QCOMPARE(ended.count(), 1);
   QCOMPARE(ended.at(0).at(0).toBool(), false);  // not stopped on the way
   QCOMPARE(main.Player().NextIndex(), main.ShowList().Count());
   QCOMPARE(boxes.Texts(), QStringList{"Example is over"});
-  QCOMPARE(QString::fromStdString(ImageWindowSummary(main)), MakersWindows(folder.Path()));
+  QCOMPARE(QString::fromStdString(EndStateSummary(main)), MakersSummary());
+  // Playback leaves the window as it found it (the examples play in the
+  // normal state the window is in).
+  if (window != "wider") QCOMPARE(main.geometry(), before);
 
-  if (!kComparedExamples.contains(name)) return;
-  // The example corrects picture 0 into the new window "New 0".
+  if (window == "recorded" && kComparedExamples.contains(name)) CompareWithBatch(main, folder.Path());
+}
+
+// The example corrects picture 0 into the new window "New 0".
+void TExamplePlayTest::CompareWithBatch(TfrmMDIParent& main, const fs::path& folder) {
   const TExampleScreen screen(main);
   TfrmMDIChild* source = screen.ChildOf(0);
   QVERIFY(source);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -18,8 +19,11 @@
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <functional>
 #include <sstream>
+#include <utility>
 
+#include "ExampleSnapshot.h"
 #include "MainWindowFixture.h"
 #include "ScriptedUserChannel.h"
 #include "app/ExamplePlayer.h"
@@ -27,9 +31,11 @@
 #include "app/MainWindow.h"
 #include "collections/CollectionFile.h"
 #include "collections/CollectionPanel.h"
+#include "control/ui/Progress.h"
 #include "control/Configuration.h"
 #include "TestPictures.h"
 #include "examples/ExampleAnchors.h"
+#include "imaging/PictureFiles.h"
 #include "examples/ShowList.h"
 #include "examples/player/PlayShow.h"
 #include "imaging/Bmp.h"
@@ -86,6 +92,25 @@ class NoteLog : public QObject {
   std::function<void(const QString&)> onNote_;
   QString last_;
   QTimer timer_;
+};
+
+// Calls `act` whenever `watched` receives an event of `type`.
+class OnEvent : public QObject {
+ public:
+  OnEvent(QObject* watched, QEvent::Type type, std::function<void()> act)
+      : type_(type), act_(std::move(act)) {
+    watched->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == type_) act_();
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+  std::function<void()> act_;
 };
 
 }  // namespace
@@ -389,10 +414,18 @@ class ExamplePlayerTest : public QObject {
     TShowEvent move = EventAt(acMoveTo, saMainTop, {400, 240});
     move.ScaleX = move.ScaleY = 1;
     show.AddEvent(move);
+    show.AddNote("arrived", 10);
+    // Where the window is while the example plays: afterwards it is put
+    // back as the user had it.
+    QPoint cursor, expected;
+    NoteLog notes(Main().ShowNoteLabel(), [&](const QString&) {
+      cursor = QCursor::pos();
+      expected = Main().geometry().topLeft() + QPoint(200, 60);
+    });
     QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
     Player().StartPlayback(false);
     WaitForEnd(finished);
-    QCOMPARE(QCursor::pos(), Main().geometry().topLeft() + QPoint(200, 60));
+    QCOMPARE(cursor, expected);
   }
 
   // An event for an image window that is not there is skipped after a
@@ -414,21 +447,128 @@ class ExamplePlayerTest : public QObject {
     QVERIFY(noteAt >= 2 * kMissingTargetGraceMs);
   }
 
-  // A picture that is gone stops playback silently, before anything after
-  // it.
-  void MissingPictureStopsSilently() {
+  // A picture that is gone stops playback before anything after it, with
+  // the message of "Open image..." that names it (not "Example is over").
+  void MissingPictureIsNamedAndStops() {
     TShowList& show = Main().ShowList();
     Prepare(show);
-    show.AddImageFile((Folder() / "Images" / "Gone.bmp").string());
+    const std::string gone = (Folder() / "Images" / "Gone.bmp").string();
+    show.AddImageFile(gone);
     show.AddNote("never shown", 10);
     QSignalSpy ended(&Player(), &TExamplePlayer::PlaybackEnded);
     channel_.Clear();
     Player().StartPlayback(true);
     QTRY_COMPARE(ended.count(), 1);
     QCOMPARE(ended.first().first().toBool(), true);
-    QVERIFY(channel_.Boxes().empty());
+    QCOMPARE(channel_.Boxes().size(), std::size_t(1));
+    QCOMPARE(channel_.Boxes()[0].text, "File " + gone + " not found.");
     QCOMPARE(Main().ImageWindowCount(), 0);
     QCOMPARE(Note(), QString());
+  }
+
+  // While a picture opens, the user's input stays out but for what
+  // answers the open's own progress window: a click on Open (where the
+  // cursor rests) is swallowed with a beep, Cancel in the progress window
+  // is pressed and stops the example.
+  void GuardStaysOnWhileAPictureOpens() {
+    // A JPEG file reports its progress while it is read.
+    std::filesystem::create_directories(Folder() / "Images");
+    const std::string picture = (Folder() / "Images" / "Large.jpg").string();
+    DibHolder large = testing::RandomPicture(1600, 1200, 5);
+    QVERIFY(WritePictureFile(picture, large.Get(), 95, {}));
+    ProgramConfig.ProgressDelay = 0;
+    TShowList& show = Main().ShowList();
+    Prepare(show);
+    show.AddImageFile(picture);
+    show.AddNote("never shown", 10);
+    int openDialogs = 0;
+    Main().SetPictureDialogHook([&openDialogs](bool, int&) {
+      ++openDialogs;
+      return QString();
+    });
+    auto* open = Main().findChild<QToolButton*>("tbOpen");
+    QSignalSpy openClicked(open, &QToolButton::clicked);
+    TProgressForm& progress = Main().Progress();
+    bool clicked = false;
+    OnEvent onShow(&progress, QEvent::Show, [&] {
+      QTimer::singleShot(0, this, [&] {
+        if (clicked || !progress.isVisible()) return;
+        clicked = true;
+        UserClick(open);
+        UserClick(progress.findChild<QPushButton*>("btCancel"));
+      });
+    });
+    QSignalSpy ended(&Player(), &TExamplePlayer::PlaybackEnded);
+    channel_.Clear();
+    Player().StartPlayback(true);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, kPlayTimeoutMs);
+    QVERIFY(clicked);
+    QCOMPARE(ended.first().first().toBool(), true);
+    QCOMPARE(openClicked.count(), 0);
+    QCOMPARE(openDialogs, 0);
+    QCOMPARE(channel_.Beeps(), 1);
+    QVERIFY(channel_.Boxes().empty());
+    QCOMPARE(Main().ImageWindowCount(), 0);
+  }
+
+  // The window comes back as the user had it: maximised before, normal
+  // while the example recorded in a normal window plays, maximised after;
+  // and the size of a normal window after an example that played
+  // maximised and was stopped.
+  void GivesTheWindowBackAsItWas() {
+    TShowList& show = Main().ShowList();
+    Prepare(show);
+    show.AddNote("playing", 50);
+    Main().showMaximized();
+    QTRY_VERIFY(Main().isMaximized());
+    bool maximisedWhilePlaying = true;
+    NoteLog notes(Main().ShowNoteLabel(),
+                  [&](const QString&) { maximisedWhilePlaying = Main().isMaximized(); });
+    QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
+    Player().StartPlayback(false);
+    WaitForEnd(finished);
+    QVERIFY(!maximisedWhilePlaying);
+    QVERIFY(Main().isMaximized());
+
+    Main().showNormal();
+    QTRY_VERIFY(!Main().isMaximized());
+    Main().resize(Main().minimumSizeHint().expandedTo(QSize(900, 680)));
+    QTRY_COMPARE(Main().size(), Main().minimumSizeHint().expandedTo(QSize(900, 680)));
+    const QSize normal = Main().size();
+    show.Header.WindowState = 2;
+    show.AddNote("long", 60000);
+    Player().StartPlayback(false);
+    QVERIFY(Main().isMaximized());
+    UserKey(Qt::Key_Escape);
+    QVERIFY(!Player().Playing());
+    QVERIFY(!Main().isMaximized());
+    QTRY_COMPARE(Main().size(), normal);
+  }
+
+  // A player that rests because another program is active says so after a
+  // while, and the note comes back when it goes on.
+  void TellsWhyItWaitsWhileInactive() {
+    TShowList& show = Main().ShowList();
+    Prepare(show);
+    show.AddNote("first", 10);
+    show.AddDelay(200);  // the note that was covered is seen again meanwhile
+    show.AddNote("second", 10);
+    bool deactivated = false;
+    NoteLog notes(Main().ShowNoteLabel(), [this, &deactivated](const QString& note) {
+      if (note == "first" && !std::exchange(deactivated, true))
+        QWindowSystemInterface::handleWindowActivated(nullptr);
+      if (note == kInactiveNote)
+        QTimer::singleShot(0, this, [this] {
+          QWindowSystemInterface::handleWindowActivated(Main().windowHandle());
+        });
+    });
+    QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
+    QElapsedTimer clock;
+    clock.start();
+    Player().StartPlayback(false);
+    WaitForEnd(finished);
+    QVERIFY(clock.elapsed() >= kInactiveNoteAfterMs);
+    QCOMPARE(notes.seen, (QStringList{"first", kInactiveNote, "first", "second"}));
   }
 
   // The snapshot's settings and collection are in force from the start;
@@ -497,6 +637,7 @@ class ExamplePlayerTest : public QObject {
     example.Header.ReferenceWidth = Main().InformationButton()->mapTo(&Main(), QPoint(0, 0)).x();
     example.Header.ReferenceHeight = Main().LowPanel()->height();
     example.AddNote("example five", 10);
+    example.Snapshot = testing::ExampleSnapshot();
     QVERIFY(example.SaveToFile(Folder() / "Images" / "Example5.shw"));
 
     channel_.Clear();
@@ -562,6 +703,7 @@ class ExamplePlayerTest : public QObject {
     example.Header.ReferenceWidth = Main().InformationButton()->mapTo(&Main(), QPoint(0, 0)).x();
     example.Header.ReferenceHeight = Main().LowPanel()->height();
     example.AddNote("from the dialog", 100);
+    example.Snapshot = testing::ExampleSnapshot();
     std::filesystem::create_directories(Folder() / "Images");
     const std::filesystem::path file = Folder() / "Images" / "Mine.shw";
     QVERIFY(example.SaveToFile(file));

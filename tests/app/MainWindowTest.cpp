@@ -314,6 +314,39 @@ class MainWindowTest : public QObject {
     QVERIFY(app_.window->minimumSizeHint().width() <= 1100);
   }
 
+  // Recorded examples find the controls of the lower panel from the main
+  // window's left and bottom edges: each keeps its place there, for every
+  // operation, from the smallest window to a wide and tall one.
+  void lowerPanelControlsKeepTheirPlaces() {
+    TfrmMDIParent& main = *app_.window;
+    auto* operations = Find<QComboBox>("cbx_LayerOperations");
+    const char* const names[] = {"cbx_LayerOperations", "btWhite", "btGray", "cbAuto",
+                                 "rb_ColorBrightness", "ud_Gamma", "bt_Parameters",
+                                 "ud_LayerRange", "ud_FilterPasses", "btStart",
+                                 "bt_SelectRegions", "PaletteBox", "cbx_CreateNewImage"};
+    const auto places = [&] {
+      QStringList seen;
+      for (const char* name : names) {
+        const QWidget* w = Find<QWidget>(name);
+        if (!w->isVisibleTo(&main)) continue;
+        const QPoint p = w->mapTo(&main, QPoint(0, 0)) - QPoint(0, main.height());
+        seen << QString("%1 %2,%3 %4x%5").arg(name).arg(p.x()).arg(p.y()).arg(w->width()).arg(w->height());
+      }
+      return seen;
+    };
+    const QSize smallest = main.minimumSizeHint().expandedTo(main.minimumSize());
+    QVERIFY(smallest.width() <= 1000 && smallest.height() <= 700);
+    for (int operation = 0; operation < operations->count(); ++operation) {
+      operations->setCurrentIndex(operation);
+      main.resize(smallest);
+      QTRY_COMPARE(main.size(), smallest);
+      const QStringList atSmallest = places();
+      main.resize(1500, 950);
+      QTRY_COMPARE(main.size(), QSize(1500, 950));
+      QCOMPARE(places(), atSmallest);
+    }
+  }
+
   // The busy flag as a playing example watches it: on while Start runs (its
   // progress lets a timer look), off after it, and told by BusyChanged; a
   // run that fails with a message ends with the flag off as well.

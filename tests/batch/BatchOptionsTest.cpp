@@ -219,6 +219,19 @@ TEST(BatchOptions, OutputNamesAndCollisions) {
   tasks.clear();
   EXPECT_FALSE(PlanBatch(clash, tasks, error));
   EXPECT_NE(error.find("a.bmp"), std::string::npos);
+
+  // A task of a list plans its own part, but refuses a clash in any part.
+  TBatchOptions part;
+  ASSERT_EQ(Parse({"x/a.jpg", "y/b.tif", "z/c.bmp", "-d", "out", "--shard", "1/2"}, part).Status,
+            TParseStatus::Run);
+  tasks.clear();
+  ASSERT_TRUE(PlanBatch(part, tasks, error));
+  ASSERT_EQ(tasks.size(), 1u);
+  EXPECT_EQ(tasks[0].Input, std::filesystem::path("y/b.tif"));
+  EXPECT_EQ(tasks[0].Output, std::filesystem::path("out/b.tif"));
+  part.Inputs.push_back("w/a.jpg");
+  tasks.clear();
+  EXPECT_FALSE(PlanBatch(part, tasks, error));
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,11 +38,14 @@ struct ToolRun {
   std::string Log;  // standard error
 };
 
+// Runs the tool to its end; standard input from `input` when given.
 inline ToolRun RunBatchTool(const std::vector<std::string>& arguments,
-                            const std::filesystem::path& logFile) {
+                            const std::filesystem::path& logFile,
+                            const std::filesystem::path& input = {}) {
   std::string command = ShellQuoted(BatchToolPath().string());
   for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
   command += " >/dev/null 2>" + ShellQuoted(logFile.string());
+  if (!input.empty()) command += " <" + ShellQuoted(input.string());
   const int status = std::system(command.c_str());
   ToolRun run;
   run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -49,6 +54,67 @@ inline ToolRun RunBatchTool(const std::vector<std::string>& arguments,
   text << in.rdbuf();
   run.Log = text.str();
   return run;
+}
+
+// Starts the tool in a process group of its own (the group is its id), as
+// a shell or a scheduler starts a job; WaitBatchTool gives its exit status.
+inline pid_t StartBatchTool(const std::vector<std::string>& arguments,
+                            const std::filesystem::path& logFile) {
+  const std::string tool = BatchToolPath().string();
+  const pid_t pid = ::fork();
+  if (pid != 0) {
+    if (pid > 0) ::setpgid(pid, pid);  // also here, so that the test may signal the group at once
+    return pid;
+  }
+  ::setpgid(0, 0);
+  std::FILE* log = std::fopen(logFile.c_str(), "w");
+  if (log) ::dup2(::fileno(log), 2);
+  std::vector<char*> argv{const_cast<char*>(tool.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  ::execv(tool.c_str(), argv.data());
+  ::_exit(127);
+}
+
+inline int WaitBatchTool(pid_t pid) {
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+inline std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Results carry a modification time in their metadata: a fixed one makes
+// runs in different processes agree byte for byte.
+inline void FixTheClock() { ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1); }
+
+// The lines of a --report file, a field of one (values without escapes),
+// and the status of each input by its file name.
+inline std::vector<std::string> ReportLines(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadText(file));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+inline std::string ReportField(const std::string& line, const std::string& name) {
+  const std::string key = "\"" + name + "\":\"";
+  const auto start = line.find(key);
+  if (start == std::string::npos) return {};
+  return line.substr(start + key.size(), line.find('"', start + key.size()) - start - key.size());
+}
+
+inline std::map<std::string, std::string> ReportStatuses(const std::filesystem::path& file) {
+  std::map<std::string, std::string> statuses;
+  for (const std::string& line : ReportLines(file))
+    statuses[std::filesystem::path(ReportField(line, "input")).filename().string()] =
+        ReportField(line, "status");
+  return statuses;
 }
 
 inline void WriteFixture(const std::filesystem::path& path, const DibHolder& picture) {

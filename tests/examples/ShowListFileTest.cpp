@@ -6,6 +6,7 @@
 #include "ShowTestSupport.h"
 #include "TempDir.h"
 #include "control/Configuration.h"
+#include "imaging/StreamString.h"
 #include "model/RefColorList.h"
 #include "platform/UserChannel.h"
 
@@ -39,6 +40,7 @@ TEST_F(ShowListFile, StoredFoldersNeverLeaveTheExampleFolder) {
   const std::string hostile = "..\\../etc/passwd";
   bytes.replace(bytes.size() - 5, 5, std::string(1, static_cast<char>(hostile.size())) +
                                          std::string(3, '\0') + hostile);
+  bytes += testing::ExampleSnapshot();
   testing::WriteAllBytes(dir_ / "evil.shw", {bytes.begin(), bytes.end()});
   TShowList loaded;
   ASSERT_TRUE(loaded.LoadFromFile(dir_ / "evil.shw"));
@@ -85,6 +87,7 @@ TEST_F(ShowListFile, SnapshotConfigurationKeepsTheUsersSpeedAndFolders) {
   collection.Add(std::make_unique<TRefColor>(TRefColor{false, 1, 2, 3, "Sky"}));
   std::ostringstream snapshot;
   WriteConfiguration(snapshot, false, recorded);
+  WriteStreamString(snapshot, kCollectionMagic);
   collection.SaveToStream(snapshot);
 
   TShowList show;
@@ -104,6 +107,9 @@ TEST_F(ShowListFile, SnapshotConfigurationKeepsTheUsersSpeedAndFolders) {
   EXPECT_EQ(user.ExampleSpeed, 4);
   EXPECT_EQ(user.ImagesFolder, "/my/pictures");
   EXPECT_EQ(user.CollectionFile, "/my/colours.col");
+  std::string magic;
+  ASSERT_TRUE(ReadStreamString(in, magic, kCollectionMagicLength));
+  EXPECT_EQ(magic, kCollectionMagic);
   TRefColorList colours;
   ASSERT_TRUE(colours.LoadFromStream(in));
   EXPECT_EQ(colours.Items(0)->Name, "Sky");

@@ -74,6 +74,7 @@ TEST_F(ShowListStream, TitleKeepsFiftyCharactersAndEndsInNul) {
   TShowList show;
   show.Header.SetTitle(std::string(50, 'T') + "overflow");
   show.Header.Title[50] = 'X';  // never reaches the file
+  show.Snapshot = testing::ExampleSnapshot();
   const std::string bytes = SavedExample(show);
   EXPECT_EQ(bytes.substr(34, 51), std::string(50, 'T') + '\0');
   std::istringstream in(bytes);
@@ -83,12 +84,12 @@ TEST_F(ShowListStream, TitleKeepsFiftyCharactersAndEndsInNul) {
 
 TEST_F(ShowListStream, ZeroCommandsStillCarryTheSnapshot) {
   TShowList show;
-  show.Snapshot = "settings and collection";
+  show.Snapshot = testing::ExampleSnapshot();
   std::istringstream in(SavedExample(show));
   TShowList loaded;
   ASSERT_TRUE(loaded.LoadFromStream(in));
   EXPECT_EQ(loaded.Count(), 0);
-  EXPECT_EQ(loaded.Snapshot, "settings and collection");
+  EXPECT_EQ(loaded.Snapshot, show.Snapshot);
 }
 
 TEST_F(ShowListStream, ClearKeepsTheHeaderButTheTitle) {
@@ -154,7 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadExample{"negative_count", Patched(86, Int32Bytes(-1)), kRead},
         BadExample{"unknown_kind", Patched(90, "\x07"), kRead},
         BadExample{"cut_event", Valid().substr(0, 120), kRead},
-        BadExample{"note_length_past_end", Patched(138, Int32Bytes(0x7FFFFFF0)), kRead}),
+        BadExample{"note_length_past_end", Patched(138, Int32Bytes(0x7FFFFFF0)), kRead},
+        // A snapshot that does not read completely: with part of the
+        // settings or colours the example's clicks would land elsewhere.
+        BadExample{"no_snapshot", Valid().substr(0, Valid().size() - testing::ExampleSnapshot().size()), kRead},
+        BadExample{"snapshot_cut_in_settings", Valid().substr(0, Valid().size() - testing::ExampleSnapshot().size() + 200), kRead},
+        BadExample{"snapshot_without_collection", Valid().substr(0, Valid().size() - testing::ExampleSnapshot().size() + 415), kRead},
+        BadExample{"snapshot_cut_in_colours", Valid().substr(0, Valid().size() - 3), kRead}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShowListStream, HeaderOnlyLoadLeavesTheListEmpty) {

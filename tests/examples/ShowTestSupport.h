@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "ExampleSnapshot.h"
 #include "examples/ShowList.h"
 
 namespace velmora::testing {
@@ -29,7 +30,7 @@ inline void FillExample(TShowList& show) {
   show.AddNote("Mark the\r\nwhite sheet", 2500);
   show.AddDelay(700);
   show.AddImageFile("/somewhere/else/Portrait.jpg");
-  show.Snapshot = std::string(415, 'c') + std::string("\0\0\0\0", 4);
+  show.Snapshot = ExampleSnapshot();
 }
 
 inline std::string SavedExample(TShowList& show) {

@@ -18,9 +18,11 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in lib/velmora/velmora lib/velmora/velmora-batch lib/velmora/TIFF.DLL \
     lib/velmora/Qveng.hlp lib/velmora/Collection/Starter.col lib/velmora/INSTALLED \
     share/applications/velmora.desktop share/icons/hicolor/scalable/apps/velmora.svg \
-    share/man/man1/velmora.1.gz share/man/man1/velmora-batch.1.gz; do
+    share/man/man1/velmora.1.gz share/man/man1/velmora-batch.1.gz \
+    share/velmora/slurm/velmora-array.sbatch; do
   [[ -s $prefix/$file ]] || fail "$file is missing"
 done
+[[ -x $prefix/share/velmora/slurm/velmora-array.sbatch ]] || fail "the Slurm script is not executable"
 [[ -d $prefix/lib/velmora/Images ]] || fail "lib/velmora/Images is missing"
 # Every example the build made, with its pictures and where they come from.
 [[ -s $prefix/lib/velmora/Images/Pictures.txt ]] || fail "Images/Pictures.txt is missing"

@@ -23,8 +23,8 @@ TEST(ExampleScript, ReadsEveryStepWithItsWords) {
       "open Mountains.jpg\n"
       "click ud_Gamma:up\n"
       "menu mmnImage mnRotate mnRotate90\n"
-      "choose cbx_LayerOperations 3\n"
-      "palette 14\n"
+      "choose cbx_LayerOperations Fill layer\n"
+      "palette Yellow green\n"
       "drag 0 10 20 -30 40\n"
       "click-image 1 5 6\n"
       "answer Special color correction\n"
@@ -45,8 +45,10 @@ TEST(ExampleScript, ReadsEveryStepWithItsWords) {
   EXPECT_EQ(s[4].Names, std::vector<std::string>{"Mountains.jpg"});
   EXPECT_EQ(s[5].Names, std::vector<std::string>{"ud_Gamma:up"});
   EXPECT_EQ(s[6].Names, (std::vector<std::string>{"mmnImage", "mnRotate", "mnRotate90"}));
-  EXPECT_EQ(s[7].Numbers, std::vector<int>{3});
+  EXPECT_EQ(s[7].Names, std::vector<std::string>{"cbx_LayerOperations"});
+  EXPECT_EQ(s[7].Text, "Fill layer");
   EXPECT_EQ(s[8].Verb, TScriptVerb::Palette);
+  EXPECT_EQ(s[8].Text, "Yellow green");
   EXPECT_EQ(s[9].Numbers, (std::vector<int>{0, 10, 20, -30, 40}));
   EXPECT_EQ(s[10].Numbers, (std::vector<int>{1, 5, 6}));
   EXPECT_EQ(s[11].Text, "Special color correction");
@@ -74,6 +76,8 @@ TEST(ExampleScript, NamesTheFirstBadLineAndKeepsTheStepsBeforeIt) {
       {"click btStart now", "line 2: click: unexpected \"now\""},
       {"menu", "line 2: menu: a name is missing"},
       {"answer", "line 2: answer: the text is missing"},
+      {"palette", "line 2: palette: the text is missing"},
+      {"choose cbx_LayerOperations", "line 2: choose: the text is missing"},
       {"drag-in 1 2 3 4", "line 2: drag-in: a whole number is missing"},
       {"panorama-item", "line 2: panorama-item: a whole number is missing"},
       {"panorama-drag 1 2 3", "line 2: panorama-drag: a whole number is missing"},

@@ -263,6 +263,14 @@ class ImageWindowTest : public QObject {
     QCOMPARE(window->ImageToClient(QPoint(10, 20)), QPoint(0, 0));
     window->ShowImageRect(TRect{0, 0, 1000, 1000});
     QCOMPARE(window->Zoom(), -4);
+    // Zoomed out, a rectangle that fits at 1:1 is shown so, to the pixel;
+    // one that fits only at a half is shown at a half.
+    window->ShowImageRect(TRect{301, 401, 351, 451});
+    QCOMPARE(window->Zoom(), 1);
+    QCOMPARE(window->ClientToImage(window->ImageToClient(QPoint(301, 451))), QPoint(301, 451));
+    window->SetZoom(-4);
+    window->ShowImageRect(TRect{0, 0, 400, 400});
+    QCOMPARE(window->Zoom(), -2);
   }
 
   void pixelReport_data() {

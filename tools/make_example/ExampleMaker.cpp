@@ -172,10 +172,10 @@ void TExampleMaker::Expand(const TScriptStep& step) {
       ClickMenuPath(step.Names);
       break;
     case TScriptVerb::Choose:
-      ChooseItem(step.Names[0], n[0]);
+      ChooseItem(step.Names[0], step.Text);
       break;
     case TScriptVerb::Palette:
-      Then([this, index = n[0]] { ClickPalette(index); });
+      Then([this, colour = step.Text] { ClickPaletteColour(colour); });
       break;
     case TScriptVerb::Drag:
       DragInImage(n[0], TRect{n[1], n[2], n[3], n[4]});
@@ -371,20 +371,56 @@ void TExampleMaker::ClickMenuPath(const std::vector<std::string>& names) {
   }
 }
 
-void TExampleMaker::ChooseItem(const std::string& name, int index) {
-  Then([this, name] {
-    auto* combo = qobject_cast<QComboBox*>(FindControl(name));
-    if (!combo) return Fail("no combo box " + QString::fromStdString(name));
+void TExampleMaker::ChooseItem(const std::string& name, const std::string& item) {
+  const QString comboName = QString::fromStdString(name);
+  const QString itemText = QString::fromStdString(item);
+  Then([this, comboName] {
+    auto* combo = qobject_cast<QComboBox*>(FindControl(comboName.toStdString()));
+    if (!combo) return Fail("no combo box " + comboName);
     ClickWidget(combo, Centre(combo->rect()));
   });
-  Then([this, name, index] {
-    auto* combo = qobject_cast<QComboBox*>(FindControl(name));
+  Then([this, comboName, itemText] {
+    auto* combo = qobject_cast<QComboBox*>(FindControl(comboName.toStdString()));
     QAbstractItemView* view = combo ? combo->view() : nullptr;
-    if (!view || !view->isVisible()) return Fail("the list of " + QString::fromStdString(name) + " did not drop down");
-    if (index < 0 || index >= combo->count()) return Fail("no such item");
+    if (!view || !view->isVisible()) return Fail("the list of " + comboName + " did not drop down");
+    const int index = combo->findText(itemText, Qt::MatchExactly);
+    if (index < 0) return Fail(comboName + " has no item \"" + itemText + "\"");
     const QRect item = view->visualRect(combo->model()->index(index, combo->modelColumn()));
     ClickWidget(view->viewport(), Centre(item));
   });
+  Then([this, comboName, itemText] {
+    auto* combo = qobject_cast<QComboBox*>(FindControl(comboName.toStdString()));
+    if (combo && combo->currentText() != itemText)
+      Fail("the click chose \"" + combo->currentText() + "\" in " + comboName + ", not \"" +
+           itemText + "\"");
+  });
+}
+
+namespace {
+
+// The first line of a collection colour's name, as the panel shows it.
+QString ShortColourName(const std::string& name) {
+  return QString::fromStdString(name.substr(0, name.find_first_of("\r\n")));
+}
+
+}  // namespace
+
+// A colour of the collection by its name; once clicked, the selected colour
+// must be that one.
+void TExampleMaker::ClickPaletteColour(const std::string& colour) {
+  const QString wanted = QString::fromStdString(colour);
+  const TRefColorList& collection = main_.Palette().Collection();
+  int index = -1;
+  for (int i = 0; i < collection.Count() && index < 0; ++i)
+    if (ShortColourName(collection.Items(i)->Name) == wanted) index = i;
+  if (index < 0) return Fail("the collection has no colour \"" + wanted + "\"");
+  paletteScrolls_ = 0;
+  phases_.push_front([this, wanted] {
+    const TRefColor* selected = main_.Palette().Collection().GetSelected();
+    const QString chosen = selected ? ShortColourName(selected->Name) : QString("none");
+    if (chosen != wanted) Fail("the click chose the colour \"" + chosen + "\", not \"" + wanted + "\"");
+  });
+  ClickPalette(index);
 }
 
 // A colour that is not on show is first scrolled into view with the

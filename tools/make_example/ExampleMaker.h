@@ -60,7 +60,9 @@ class TExampleMaker : public QObject {
   void ClickWidget(QWidget* widget, QPoint local);
   void ClickNamed(const std::string& name);
   void ClickMenuPath(const std::vector<std::string>& names);
-  void ChooseItem(const std::string& name, int index);
+  // Each checks afterwards that the click chose what the script names.
+  void ChooseItem(const std::string& name, const std::string& item);
+  void ClickPaletteColour(const std::string& colour);
   void ClickPalette(int index);
   void BringIntoView(int window, int moveIndex);
   void DragInImage(int window, TRect rect);

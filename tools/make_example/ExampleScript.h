@@ -20,8 +20,8 @@ enum class TScriptVerb {
   Delay,      // delay MS
   Click,      // click NAME
   Menu,       // menu NAME NAME...
-  Choose,     // choose NAME INDEX
-  Palette,    // palette INDEX
+  Choose,     // choose NAME ITEM
+  Palette,    // palette COLOUR
   Drag,       // drag WINDOW LEFT TOP RIGHT BOTTOM
   ClickImage, // click-image WINDOW X Y
   Answer,     // answer TEXT
@@ -35,7 +35,8 @@ struct TScriptStep {
   int Line = 0;                    // for messages
   std::vector<std::string> Names;  // objectNames, a setting name, a file
   std::vector<int> Numbers;        // milliseconds, indices, coordinates
-  std::string Text;                // title, note, button text, setting value
+  std::string Text;                // title, note, button text, setting value,
+                                   // item of a list, colour name
 };
 
 struct TExampleScript {

@@ -1,13 +1,12 @@
 // velmora_make_example SCRIPT OUTPUT.shw STARTER.col [--shots FOLDER]
-//                      [--windows FILE]
+//                      [--summary FILE]
 //
 // Plays SCRIPT (resources/examples/README.md) on the program's main window,
 // offscreen on a screen of 1280 x 1024 pixels, and saves the example it
 // makes as OUTPUT. The program runs from a fresh program folder of its own
 // whose collection is STARTER.col, as on a first start. With --shots, a
-// picture of the screen before every step goes into FOLDER; with --windows,
-// the summary of the image windows at the end (WindowSummary.h) goes into
-// FILE.
+// picture of the screen before every step goes into FOLDER; with --summary,
+// what the example leaves behind (EndStateSummary.h) goes into FILE.
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -19,7 +18,7 @@
 
 #include "ExampleMaker.h"
 #include "ExampleScript.h"
-#include "WindowSummary.h"
+#include "EndStateSummary.h"
 #include "app/MainWindow.h"
 #include "control/Configuration.h"
 #include "examples/ShowList.h"
@@ -71,7 +70,7 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 int Usage() {
   std::fputs(
       "usage: velmora_make_example SCRIPT OUTPUT.shw STARTER.col [--shots FOLDER] "
-      "[--windows FILE]\n",
+      "[--summary FILE]\n",
       stderr);
   return 2;
 }
@@ -80,11 +79,11 @@ int Usage() {
 
 int main(int argc, char* argv[]) {
   if (argc < 4 || argc % 2 != 0) return Usage();
-  fs::path shots, windows;
+  fs::path shots, summaryFile;
   for (int i = 4; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--shots") shots = fs::absolute(argv[i + 1]);
-    else if (option == "--windows") windows = fs::absolute(argv[i + 1]);
+    else if (option == "--summary") summaryFile = fs::absolute(argv[i + 1]);
     else return Usage();
   }
   const fs::path scriptFile = fs::absolute(argv[1]);
@@ -130,9 +129,9 @@ int main(int argc, char* argv[]) {
       std::fprintf(stderr, "%s: no commands\n", scriptFile.c_str());
     } else if (maker.Example().SaveToFile(output)) {
       status = 0;
-      if (!windows.empty()) {
-        std::ofstream summary(windows);
-        summary << velmora::ImageWindowSummary(*window);
+      if (!summaryFile.empty()) {
+        std::ofstream summary(summaryFile);
+        summary << velmora::EndStateSummary(*window);
         if (!summary) status = 1;
       }
     }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
 
 #include <utility>
 
@@ -62,21 +64,39 @@ PlaybackInputGuard::~PlaybackInputGuard() {
   if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
 }
 
-bool PlaybackInputGuard::eventFilter(QObject* /*watched*/, QEvent* event) {
+bool PlaybackInputGuard::eventFilter(QObject* watched, QEvent* event) {
   // The user's input always comes from the window system; events the
   // program sends itself (Qt's widgets forward some) are left alone.
   if (!event->spontaneous()) return false;
   const QEvent::Type type = event->type();
-  if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease) {
-    return FilterKey(event);
-  }
-  if (!IsPointerInput(type)) return false;
+  const bool key =
+      type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease;
+  if (!key && !IsPointerInput(type)) return false;
+  if (passes_ && PassesThrough(watched)) return false;
+  if (key) return FilterKey(event);
   // Mouse events from the window system reach the window first and then
   // the widget; a press swallowed at the window never reaches a widget, so
   // each click beeps once.
   if (SyntheticPointer::IsSynthesized(static_cast<QInputEvent*>(event))) return false;
   if (IsPress(type)) beep_();
   return true;
+}
+
+// The window system delivers input to a window first, then Qt to a widget
+// in it: both lead to the top-level widget.
+bool PlaybackInputGuard::PassesThrough(QObject* watched) const {
+  const QWidget* window = nullptr;
+  if (const auto* widget = qobject_cast<const QWidget*>(watched)) {
+    window = widget->window();
+  } else if (const auto* handle = qobject_cast<const QWindow*>(watched)) {
+    for (const QWidget* topLevel : QApplication::topLevelWidgets()) {
+      if (topLevel->windowHandle() == handle) {
+        window = topLevel;
+        break;
+      }
+    }
+  }
+  return window && passes_(window);
 }
 
 bool PlaybackInputGuard::FilterKey(QEvent* event) {

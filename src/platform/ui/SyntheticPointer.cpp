@@ -136,6 +136,10 @@ void SyntheticPointer::ReleaseAll() {
   for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) Release(button);
 }
 
+bool SyntheticPointer::Delivering() {
+  return QWindowSystemInterface::windowSystemEventsQueued() > 0;
+}
+
 void SyntheticPointer::Inject(QEvent::Type type, Qt::MouseButton button, const QPoint& global,
                               const QPointF& fraction) {
   // Moves and the release of a press go to the pressed window: Release

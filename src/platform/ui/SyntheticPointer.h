@@ -40,6 +40,10 @@ class SyntheticPointer {
   // Releases every button still down, e.g. when playback stops mid-drag.
   void ReleaseAll();
   Qt::MouseButtons Buttons() const { return buttons_; }
+  // True while injected events wait to be delivered. Each lands where the
+  // widgets are when it is delivered, so a caller that is about to move or
+  // scroll what lies under the cursor lets them land first.
+  static bool Delivering();
 
   // The window that receives an event at a global point: the window that
   // got the press while a button is down (implicit grab), else the open

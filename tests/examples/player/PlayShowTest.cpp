@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "ScriptedUserChannel.h"
+#include "ExampleSnapshot.h"
 #include "TempDir.h"
 #include "control/Configuration.h"
 #include "control/ui/HelpHook.h"
@@ -27,6 +28,7 @@ class PlayShowTest : public QObject {
     TShowList show;
     show.Header.SetTitle(title);
     show.AddDelay(10);
+    show.Snapshot = testing::ExampleSnapshot();
     const std::filesystem::path path = dir_ / name;
     show.SaveToFile(path);
     return QString::fromStdString(path.string());

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "ExampleSnapshot.h"
 #include "ScriptedUserChannel.h"
 #include "TempDir.h"
 #include "control/ui/HelpHook.h"
@@ -250,6 +251,7 @@ class RecorderDialogsTest : public QObject {
     testing::TempDir dir;
     Host h;
     h.list.AddEvent(AnEvent());
+    h.list.Snapshot = testing::ExampleSnapshot();  // as a recording starts
     h.dialog->show();
     WhenModal([](QWidget* modal) {
       auto* form = qobject_cast<TTitleForm*>(modal);
