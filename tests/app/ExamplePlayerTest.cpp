@@ -733,6 +733,7 @@ class ExamplePlayerTest : public QObject {
   void PlayerDialogAsksToSaveFirst() {
     TShowList example;
     example.AddNote("never shown", 10);
+    example.Snapshot = testing::ExampleSnapshot();
     std::filesystem::create_directories(Folder() / "Images");
     const std::filesystem::path file = Folder() / "Images" / "Mine.shw";
     QVERIFY(example.SaveToFile(file));
@@ -764,6 +765,7 @@ class ExamplePlayerTest : public QObject {
     for (const char* name : {"One.shw", "Two.shw"}) {
       TShowList example;
       example.AddNote(name, 10);
+      example.Snapshot = testing::ExampleSnapshot();
       const std::filesystem::path file = Folder() / "Images" / name;
       QVERIFY(example.SaveToFile(file));
       files << QString::fromStdString(file.string());
