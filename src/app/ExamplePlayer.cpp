@@ -67,6 +67,7 @@ void TExamplePlayer::RunExample(const QString& name) {
   if (playing_ || name.isEmpty()) return;
   if (main_.ImageWindowCount() > 0) {
     if (AskConfirmation(kCloseImagesQuestion) != IDYES) return;
+    if (!main_.FormCloseQuery()) return;
     CloseAllImagesWithoutQuestions();
   }
   const std::filesystem::path file = ExampleFile(ProgramFolder(), name.toStdString());
@@ -83,6 +84,15 @@ void TExamplePlayer::RunExample(const QString& name) {
 
 void TExamplePlayer::StartPlayback(bool announceEnd) {
   if (playing_) return;
+  // Closing the pictures must not throw away unsaved work: each such
+  // window asks first, and Cancel there ends the start as a stop would,
+  // with every window kept and whoever started it shown again. Play All
+  // going on closes the previous example's results without asking.
+  if (!dialog_->Continuing() && !main_.FormCloseQuery()) {
+    emit PlaybackEnded(true);
+    emit PlaybackFinished();
+    return;
+  }
   TShowList& show = main_.ShowList();
   RestoreSnapshot();
   CloseAllImagesWithoutQuestions();

@@ -21,6 +21,12 @@ TJPEGOptions::TJPEGOptions(QWidget* parent)
   scbQuality_->setRange(kQuality.Min, kQuality.Max);
   scbQuality_->setPageStep(10);
   scbQuality_->setMinimumWidth(220);
+  // The quality is what the dialog is for: the keys reach it first, its
+  // arrows move it, and Enter takes it (OK is the default button).
+  scbQuality_->setFocusPolicy(Qt::StrongFocus);
+  // A scroll bar's keys run against its value (Up scrolls back); here Right
+  // and Up raise the quality.
+  scbQuality_->setInvertedControls(false);
   connect(scbQuality_, &QScrollBar::valueChanged, this,
           [this](int value) { lbQuality_->setText(QString::number(value)); });
 
@@ -31,11 +37,14 @@ TJPEGOptions::TJPEGOptions(QWidget* parent)
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("btOK");
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("btCancel");
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addWidget(buttons);
+  setFocusProxy(scbQuality_);
+  scbQuality_->setFocus();
   SetQuality(75);
 }
 

@@ -257,7 +257,8 @@ void TfrmMDIParent::customEvent(QEvent* event) {
 }
 
 // The enabling update runs after every message other than a mouse move,
-// coalesced so that a burst of events costs one update.
+// coalesced so that a burst of events costs one update. What the program's
+// own painting and layout post changes nothing the rules look at.
 bool TfrmMDIParent::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseMove:
@@ -266,6 +267,7 @@ bool TfrmMDIParent::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Paint:
     case QEvent::Timer:
     case QEvent::UpdateRequest:
+    case QEvent::LayoutRequest:
     case QEvent::MetaCall:
       break;
     default:

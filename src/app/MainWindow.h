@@ -3,7 +3,9 @@
 // the menus, toolbar, reference buttons, lower panel and status bar.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -100,6 +102,10 @@ class TfrmMDIParent : public QMainWindow {
   // checked.
   void UpdateWindowList();
 
+  // The close question of every image window, the active one first; false
+  // when one refused. Windows with nothing unsaved do not ask.
+  bool FormCloseQuery();
+
   // Pictures and their windows. A TIFF file of several pages opens its
   // first page and offers to open the others, each in a window of its own
   // (not while an example records or plays).
@@ -111,6 +117,8 @@ class TfrmMDIParent : public QMainWindow {
   TProgressForm& Progress() { return *progress_; }
   TColCorParam& ColCorParam() { return *colCorParam_; }
   TCollectionPanel& Palette() { return *palette_; }
+  // The folder the open or save dialog starts in (for a save, of `window`).
+  QString PictureDialogFolder(bool save, const TfrmMDIChild* window) const;
   // Tests answer the file, JPEG and WebP dialogs instead of a person.
   void SetPictureDialogHook(std::function<QString(bool save, int& filterIndex)> hook) {
     pictureDialogHook_ = std::move(hook);
@@ -236,8 +244,6 @@ class TfrmMDIParent : public QMainWindow {
 
  private:
   void FormCreate();
-  // The close question of every image window; false when one refused.
-  bool FormCloseQuery();
   void FormClose();
   // The command table: its rows, then the menus and the toolbar it builds.
   void CreateCommands();
@@ -282,7 +288,10 @@ class TfrmMDIParent : public QMainWindow {
   void CutFragment();
   void PlaceGeometryResult(TfrmMDIChild* window, TGeometryOutcome& outcome);
   TFileProgress FileProgress();
-  QString AskPictureFileName(bool save, int& filterIndex);
+  QString AskPictureFileName(bool save, int& filterIndex, const TfrmMDIChild* window = nullptr);
+  // The last folder a picture was opened from or saved to, kept for this
+  // run and in the settings.
+  void RememberPictureFolder(const std::filesystem::path& fileName);
   bool AskJpegQuality(int& quality);
   // Reads one page of a file into a window of its own; reading the first
   // page sets `pages` to the number the file holds.
@@ -302,6 +311,8 @@ class TfrmMDIParent : public QMainWindow {
   QLabel* statusPixel_ = nullptr;
   QLabel* statusHint_ = nullptr;
   QLabel* statusZoom_ = nullptr;
+  // The window whose pixel panel 0 shows.
+  QPointer<TfrmMDIChild> pixelReportOwner_;
   QActionGroup* windowList_ = nullptr;
   QMenu* menuWindow_ = nullptr;
   QButtonGroup* toolGroup_ = nullptr;
@@ -349,6 +360,7 @@ class TfrmMDIParent : public QMainWindow {
   // The last choice of the WebP Options dialog, for this run.
   bool webpLossless_ = false;
   QStringList pendingFiles_;
+  QString lastPictureFolder_;
   int cascadeCounter_ = 0;
   int newWindowCounter_ = 0;
   int windowIdCounter_ = 0;

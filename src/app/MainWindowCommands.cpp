@@ -1,6 +1,7 @@
 // Window management, help and the boxes of the main window.
 
 #include <QComboBox>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,20 +29,42 @@ enum THelpContext : int {
   kHelpSupport = 13,
 };
 
+// Narrower than this, a tiled column no longer shows a picture to work on:
+// the windows go into rows.
+constexpr int kMinTileWidth = 200;
+
+// Part `index` of `parts` equal parts of `length`; the last takes the rest.
+std::pair<int, int> TileSpan(int length, int index, int parts) {
+  const int size = length / parts;
+  return {index * size, index == parts - 1 ? length : (index + 1) * size};
+}
+
 }  // namespace
 
-// Windows side by side: each image window gets a full-height column.
+// Windows side by side, each in a full-height column, while the columns
+// stay wide enough to work in; more windows than that fill the fewest rows
+// of such columns, the last row sharing its width among what is left.
 void TfrmMDIParent::mnTileClick() {
   const QList<QMdiSubWindow*> windows = MDIClient_->subWindowList();
   if (windows.isEmpty()) return;
   const QRect area = MDIClient_->viewport()->rect();
   const int count = static_cast<int>(windows.size());
-  const int width = area.width() / count;
+  // No column narrower than a window may be (its name stays readable).
+  int narrowest = kMinTileWidth;
+  for (const QMdiSubWindow* w : windows) narrowest = std::max(narrowest, w->minimumWidth());
+  const int mostPerRow = std::clamp(area.width() / narrowest, 1, count);
+  const int rows = (count + mostPerRow - 1) / mostPerRow;
+  // As many windows in every row as the rows allow, so they share alike.
+  const int columns = (count + rows - 1) / rows;
   for (int i = 0; i < count; ++i) {
+    const int row = i / columns;
+    const int inRow = row == rows - 1 ? count - row * columns : columns;
+    const int column = i % columns;
     QMdiSubWindow* w = windows[i];
     if (w->isMinimized() || w->isMaximized()) w->showNormal();
-    const int right = i == count - 1 ? area.width() : (i + 1) * width;
-    w->setGeometry(i * width, 0, right - i * width, area.height());
+    const auto [left, right] = TileSpan(area.width(), column, inRow);
+    const auto [top, bottom] = TileSpan(area.height(), row, rows);
+    w->setGeometry(left, top, right - left, bottom - top);
   }
 }
 

@@ -44,7 +44,9 @@ void DropKeys(QMenu* menu, const QList<QKeySequence>& taken) {
 }  // namespace
 
 void TfrmMDIParent::OpenImageFiles(const QStringList& fileNames) {
-  for (const QString& name : fileNames) OpenImageFile(name);
+  for (const QString& name : fileNames)
+    // The folder counts as used: results of the picture are saved there.
+    if (OpenImageFile(name)) lastPictureFolder_ = QFileInfo(name).absolutePath();
 }
 
 void TfrmMDIParent::OpenFilesAtStart(const QStringList& fileNames) {

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QStandardPaths>
 
 #include "app/JPEGOption.h"
 #include "app/MainWindow.h"
@@ -55,14 +56,8 @@ class ScopedCursor {
   ~ScopedCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-// The remembered folder, or the user's home when it is gone.
-QString StartFolder() {
-  const QString folder = QString::fromStdString(ProgramConfig.ImagesFolder);
-  return QFileInfo(folder).isDir() ? folder : QDir::homePath();
-}
-
-QString RunPictureDialog(QWidget* parent, bool save, int& filterIndex) {
-  QFileDialog dialog(parent, save ? "Save image as" : "Open image", StartFolder(),
+QString RunPictureDialog(QWidget* parent, bool save, const QString& folder, int& filterIndex) {
+  QFileDialog dialog(parent, save ? "Save image as" : "Open image", folder,
                      save ? kSaveFilters : kOpenFilters);
   dialog.setObjectName(save ? "svdlgStorePicture" : "opndlgLoadPicture");
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -90,6 +85,16 @@ std::string PageWindowName(const QString& fileName, int page, int pages) {
   return QString("%1 (page %2 of %3)").arg(fileName).arg(page).arg(pages).toStdString();
 }
 
+// The first of `folders` that exists (and can be written, for a save).
+QString FirstUsableFolder(const QStringList& folders, bool writable) {
+  for (const QString& folder : folders) {
+    const QFileInfo info(folder);
+    if (!folder.isEmpty() && info.isDir() && (!writable || info.isWritable()))
+      return info.absoluteFilePath();
+  }
+  return QDir::homePath();
+}
+
 }  // namespace
 
 TfrmMDIChild* TfrmMDIParent::ActiveChild() const {
@@ -103,9 +108,31 @@ TFileProgress TfrmMDIParent::FileProgress() {
           [this] { host_->EndProgress(); }};
 }
 
-QString TfrmMDIParent::AskPictureFileName(bool save, int& filterIndex) {
+QString TfrmMDIParent::AskPictureFileName(bool save, int& filterIndex,
+                                         const TfrmMDIChild* window) {
   if (pictureDialogHook_) return pictureDialogHook_(save, filterIndex);
-  return RunPictureDialog(this, save, filterIndex);
+  return RunPictureDialog(this, save, PictureDialogFolder(save, window), filterIndex);
+}
+
+// A save starts where the picture is, where a typed name can be written:
+// its own folder, else the last folder used in this run or remembered from
+// before, else the user's pictures or home. An open starts in the last
+// folder used.
+QString TfrmMDIParent::PictureDialogFolder(bool save, const TfrmMDIChild* window) const {
+  const QString remembered = QString::fromStdString(ProgramConfig.ImagesFolder);
+  QStringList folders;
+  if (save && window) {
+    const QString name = QString::fromStdString(window->FileName());
+    if (name.contains('/')) folders << QFileInfo(name).absolutePath();
+  }
+  folders << lastPictureFolder_ << remembered;
+  if (save) folders << QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return FirstUsableFolder(folders, save);
+}
+
+void TfrmMDIParent::RememberPictureFolder(const std::filesystem::path& fileName) {
+  ProgramConfig.ImagesFolder = fileName.parent_path().string();
+  lastPictureFolder_ = QString::fromStdString(ProgramConfig.ImagesFolder);
 }
 
 void TfrmMDIParent::mnOpenClick() {
@@ -113,7 +140,7 @@ void TfrmMDIParent::mnOpenClick() {
   int filterIndex = ProgramConfig.OpenFilterIndex;
   const QString name = AskPictureFileName(false, filterIndex);
   if (!name.isEmpty()) {
-    ProgramConfig.ImagesFolder = ToPath(name).parent_path().string();
+    RememberPictureFolder(ToPath(name));
     ProgramConfig.OpenFilterIndex = filterIndex;
     OpenImageFile(name);
   }
@@ -169,8 +196,11 @@ TfrmMDIChild* TfrmMDIParent::CreateImageWindow(TDibImage image, const std::strin
   window->Document().BlackPoint = blackPoint;
   window->SetId(windowIdCounter_++);
   connect(window, &TfrmMDIChild::PixelInfo, this,
-          [this](int x, int y, quint8 red, quint8 green, quint8 blue) {
+          [this, window](int x, int y, quint8 red, quint8 green, quint8 blue) {
+            // The panel belongs to the active window.
+            if (window != ActiveChild()) return;
             ShowPixelReport(QString::asprintf("(%d,%d)   R:%d,G:%d,B:%d", x, y, red, green, blue));
+            pixelReportOwner_ = window;
           });
   connect(window, &TfrmMDIChild::SaveRequested, this, &TfrmMDIParent::SaveImageWindowAs);
   connect(window, &QWidget::windowTitleChanged, this, [this] { UpdateStatusPanels(); });
@@ -195,9 +225,9 @@ void TfrmMDIParent::mnSaveAsClick() {
 
 void TfrmMDIParent::SaveImageWindowAs(TfrmMDIChild* window) {
   int filterIndex = ProgramConfig.SaveFilterIndex;
-  const QString name = AskPictureFileName(true, filterIndex);
+  const QString name = AskPictureFileName(true, filterIndex, window);
   if (name.isEmpty()) return;
-  ProgramConfig.ImagesFolder = ToPath(name).parent_path().string();
+  RememberPictureFolder(ToPath(name));
   ProgramConfig.SaveFilterIndex = filterIndex;
   SaveImageFile(window, name);
 }
@@ -241,7 +271,7 @@ bool TfrmMDIParent::SaveImageFile(TfrmMDIChild* window, const QString& fileName)
   if (!WritePictureFile(path, window->Image(), {quality, lossless}, FileProgress(),
                         &window->Document().Metadata))
     return false;
-  ProgramConfig.ImagesFolder = path.parent_path().string();
+  RememberPictureFolder(path);
   window->SetFileName(fileName.toStdString());
   window->UpdateCaption();
   window->SetSaved(true);

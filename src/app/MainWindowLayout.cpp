@@ -7,12 +7,14 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QToolButton>
 
 #include "app/CommandTable.h"
 #include "app/MainWindow.h"
 #include "collections/CollectionPanel.h"
+#include "windows/MDIChild.h"
 
 namespace velmora {
 
@@ -131,6 +133,14 @@ void TfrmMDIParent::CreateStatusBar() {
   statusZoom_ = new QLabel;
   statusZoom_->setObjectName("StatusZoom");
   StatusBar_->addPermanentWidget(statusZoom_);
+  // A pixel of another window is no pixel of the one in front: the panel
+  // waits for the mouse over the newly active window.
+  connect(MDIClient_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+    if (window && window->widget() != pixelReportOwner_) {
+      statusPixel_->clear();
+      pixelReportOwner_ = nullptr;
+    }
+  });
 }
 
 }  // namespace velmora

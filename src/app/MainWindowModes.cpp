@@ -63,6 +63,10 @@ const char* HintFor(TToolMode mode) {
   return "";
 }
 
+void SetPanelText(QLabel* panel, const QString& text) {
+  if (panel->text() != text) panel->setText(text);
+}
+
 // A group where at most one button is down and all may be up.
 void ReleaseGroup(QButtonGroup* group) {
   group->setExclusive(false);
@@ -76,16 +80,16 @@ QString TfrmMDIParent::ToolHint() const { return statusHint_->text(); }
 QString TfrmMDIParent::PixelReport() const { return statusPixel_->text(); }
 QString TfrmMDIParent::ZoomReport() const { return statusZoom_->text(); }
 
+// The enabling update runs after nearly every event; it must change a
+// panel only when its text changes. Clearing a label re-lays out the status
+// bar even when it is empty, and that layout request is an event which
+// ran the update again: a loop that kept a core busy while idle.
 void TfrmMDIParent::UpdateStatusPanels() {
   const TfrmMDIChild* child = ActiveChild();
-  if (!child) {
-    statusPixel_->clear();
-    statusHint_->clear();
-    statusZoom_->clear();
-    return;
-  }
-  statusZoom_->setText("Zoom " + QString::fromStdString(ZoomText(child->Zoom())));
-  statusHint_->setText(HintFor(toolMode_));
+  SetPanelText(statusPixel_, child ? statusPixel_->text() : QString());
+  SetPanelText(statusHint_, child ? QString(HintFor(toolMode_)) : QString());
+  SetPanelText(statusZoom_,
+               child ? "Zoom " + QString::fromStdString(ZoomText(child->Zoom())) : QString());
 }
 
 void TfrmMDIParent::UpdateWindowList() {

@@ -10,9 +10,28 @@
 #include "collections/ColSelect.h"
 #include "collections/PaletteBox.h"
 #include "control/Configuration.h"
+#include "platform/UserChannel.h"
 #include "widgets/UpDownArrows.h"
 
 namespace velmora {
+namespace {
+
+// Longest part of a colour's name that the delete question quotes.
+constexpr int kQuotedNameLength = 60;
+
+// The question before a colour leaves the collection for good: the
+// collection may be saved over its file on exit without asking.
+std::string DeleteColorQuestion(const TRefColor& color) {
+  const QString values =
+      QString("R:%1, G:%2, B:%3").arg(color.Red).arg(color.Green).arg(color.Blue);
+  const QString name = FirstLineOfName(color.Name, kQuotedNameLength);
+  const QString which = name.isEmpty() ? values : QString("\"%1\" (%2)").arg(name, values);
+  return QString("Delete the color %1 from the collection?\nThis cannot be undone.")
+      .arg(which)
+      .toStdString();
+}
+
+}  // namespace
 
 int TCollectionPanel::ScrollPosition() const { return PaletteScrollBar_->value(); }
 
@@ -124,6 +143,8 @@ void TCollectionPanel::bt_EditPaletteClick() {
 }
 
 void TCollectionPanel::bt_DeletePaletteClick() {
+  const TRefColor* selected = collection_.GetSelected();
+  if (!selected || AskConfirmation(DeleteColorQuestion(*selected)) != IDYES) return;
   const int lowest = collection_.DeleteSelected();
   if (lowest < 0) return;  // nothing was selected: nothing changes
   if (collection_.Count() > 0) collection_.Items(lowest > 0 ? lowest - 1 : 0)->Selected = true;

@@ -15,6 +15,11 @@ inline constexpr const char* kMsgVeryDifferentColors =
     "Colors in the selected regions and in the collection are very different.\n"
     "It is recommended to cancel processing and select another color in the collection.\n"
     "Continue processing?";
+inline constexpr const char* kMsgNothingToCorrect =
+    "The image would stay as it is: nothing marked on it gives a correction to make.\n"
+    "Mark a reference white, black or gray or a color region on the image%s, then press Start "
+    "again.";
+inline constexpr const char* kMsgOrTickAuto = ", or tick Auto";
 inline constexpr const char* kMsgNoReferenceRegion =
     "No reference region has been selected. Process is stopped.";
 

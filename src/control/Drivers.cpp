@@ -1,11 +1,14 @@
 #include "control/Drivers.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "control/Analysis.h"
+#include "control/AnalysisMessages.h"
 #include "control/DriverSupport.h"
 #include "engine/Layers.h"
+#include "imaging/FileProgress.h"
 
 namespace velmora {
 namespace {
@@ -52,11 +55,29 @@ bool CorrectInto(const TOperationContext& context, TDibImage& output,
   return ok;
 }
 
+// Every tone curve straight through, no gamma, no background: the pass
+// would copy the picture unchanged.
+bool ChangesNothing(const TCorrectionParams& params) {
+  if (params.GammaOn || params.BackgroundOn) return false;
+  for (const auto& lut : params.ResultLuts)
+    for (int level = 0; level < 256; ++level)
+      if (lut[level] != level) return false;
+  return true;
+}
+
+// What to mark instead; Auto is named only where ticking it would help.
+std::string NothingToCorrectHint(const TOperationContext& context) {
+  const bool autoHelps = context.Document.FromFile && !context.Config.AutoCorrection;
+  return FormatMessage(kMsgNothingToCorrect, autoHelps ? kMsgOrTickAuto : "");
+}
+
 bool CorrectImageBody(const TOperationContext& context, TDibImage& output, TPicturePoints& kept) {
   TCorrectionParams params = CorrectionParams(context, false);
   if (!AnalyseReferences(context, params)) return false;
-  if (!PrepareOutput(context, output)) return false;
   ComposeResultLuts(params);
+  if (ChangesNothing(params) && !context.Host.RunUnchanged(NothingToCorrectHint(context)))
+    return false;
+  if (!PrepareOutput(context, output)) return false;
   if (!CorrectInto(context, output, params, "Correcting image")) return false;
   kept.White = ThroughResultLuts(params, kept.White);
   kept.Black = ThroughResultLuts(params, kept.Black);

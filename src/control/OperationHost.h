@@ -37,6 +37,12 @@ class TOperationHost {
   // is in config.BackgroundLevel, whatever the answer.
   int AskBackground(TProgramConfiguration& config);
 
+  // The operation would leave the picture exactly as it is (nothing marked
+  // or ticked gives it anything to correct by); `hint` tells what to mark.
+  // True runs it anyway. A user is told and the run stops; the quiet host,
+  // which has nobody to tell, goes on, so a batch still writes its result.
+  virtual bool RunUnchanged(const std::string& /*hint*/) { return true; }
+
   // Starts a stage with a caption; Cancel is offered only when
   // cancelEnabled. A stage may follow another without EndProgress.
   virtual void BeginProgress(const std::string& /*caption*/, bool /*cancelEnabled*/) {}

@@ -205,7 +205,8 @@ int ReadBmpFile(const std::filesystem::path& fileName, TDibImage& image) {
 }
 
 int WriteBmpFile(const std::filesystem::path& fileName,
-                 const TBitmapInfoHeader* header, const std::uint8_t* bits) {
+                 const TBitmapInfoHeader* header, const std::uint8_t* bits,
+                 std::error_code* reason) {
   if (!header || !bits) return kBmpStreamError;
   const int paletteEntries = (header->biBitCount == 24 || header->biClrUsed != 0)
                                  ? static_cast<int>(header->biClrUsed)
@@ -216,7 +217,11 @@ int WriteBmpFile(const std::filesystem::path& fileName,
   if (imageSize < 0 || offset + imageSize > UINT32_MAX) return kBmpStreamError;
 
   SafeFileWriter file(fileName);
-  if (!file.IsOpen()) return kBmpStreamError;
+  const auto failed = [&file, reason] {
+    if (reason) *reason = file.Error();
+    return kBmpStreamError;
+  };
+  if (!file.IsOpen()) return failed();
   std::ostream& out = file.Stream();
   WriteUInt16(out, kBitmapMagic);
   WriteInt32(out, static_cast<std::int32_t>(offset + imageSize));
@@ -225,7 +230,7 @@ int WriteBmpFile(const std::filesystem::path& fileName,
   WriteInt32(out, static_cast<std::int32_t>(offset));
   out.write(reinterpret_cast<const char*>(header), headerBytes);
   out.write(reinterpret_cast<const char*>(bits), imageSize);
-  return file.Commit() ? kBmpOk : kBmpStreamError;
+  return file.Commit() ? kBmpOk : failed();
 }
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 // the image-file layer decides which bit depths the program takes.
 
 #include <filesystem>
+#include <system_error>
 
 #include "imaging/DibImage.h"
 
@@ -31,8 +32,10 @@ int ReadBmpHeader(const std::filesystem::path& fileName, TBitmapInfoHeader& head
 int ReadBmpFile(const std::filesystem::path& fileName, TDibImage& image);
 
 // Writes the picture given by its header block and rows. The file is
-// replaced only once it is complete. Codes 0 or -1.
+// replaced only once it is complete. Codes 0 or -1; on -1 `reason`, when
+// given, receives the system's reason if one is known.
 int WriteBmpFile(const std::filesystem::path& fileName,
-                 const TBitmapInfoHeader* header, const std::uint8_t* bits);
+                 const TBitmapInfoHeader* header, const std::uint8_t* bits,
+                 std::error_code* reason = nullptr);
 
 }  // namespace velmora

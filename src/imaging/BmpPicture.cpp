@@ -2,6 +2,7 @@
 
 #include "imaging/Bmp.h"
 #include "imaging/FileMessages.h"
+#include "imaging/WriteFailure.h"
 #include "platform/UserChannel.h"
 
 namespace velmora {
@@ -37,8 +38,9 @@ bool ReadBmpPicture(const std::filesystem::path& fileName, TDibImage& image) {
 }
 
 bool WriteBmpPicture(const std::filesystem::path& fileName, const TDibImage& image) {
-  if (WriteBmpFile(fileName, image.Header, image.Bits) == kBmpOk) return true;
-  ShowError(kMsgWriteError);
+  std::error_code reason;
+  if (WriteBmpFile(fileName, image.Header, image.Bits, &reason) == kBmpOk) return true;
+  ShowError(WriteFailureMessage(fileName, reason));
   return false;
 }
 

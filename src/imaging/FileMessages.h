@@ -7,7 +7,6 @@ inline constexpr const char* kMsgOutOfMemory = "Out of memory.";
 inline constexpr const char* kMsgFileNotFound = "File %s not found.";
 inline constexpr const char* kMsgFileReadError = "File %s read error";
 inline constexpr const char* kMsgFileWriteError = "File %s write error";
-inline constexpr const char* kMsgWriteError = "Write error.";
 inline constexpr const char* kMsgUnsupportedBitDepth = "Unsupported bit depth (not 24 bits).";
 inline constexpr const char* kMsgCmykNotSupported = "CMYK is not supported.";
 inline constexpr const char* kMsgBitmapNotDib = "Bitmap is not DIB.";

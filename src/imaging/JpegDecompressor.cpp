@@ -23,6 +23,7 @@ struct DecodeAccess {
     owner.densityUnit_ = cinfo.density_unit;
     owner.xDensity_ = cinfo.X_density;
     owner.yDensity_ = cinfo.Y_density;
+    owner.cmyk_ = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   }
 };
 
@@ -186,6 +187,7 @@ std::int32_t JfifDensityToPelsPerMeter(int unit, std::uint16_t density) {
 bool TJPEGFileDecompressor::Decompress(std::FILE* source, TBitmapInfoHeader& header,
                                        std::uint8_t*& bits) {
   BeginRun();
+  cmyk_ = false;
   bits = nullptr;
   if (!source) return false;
   DecodeJob job{source, this, &header, nullptr};

@@ -36,12 +36,15 @@ class TJPEGFileDecompressor : public TJPEGComponent {
   int DensityUnit() const { return densityUnit_; }
   std::uint16_t XDensity() const { return xDensity_; }
   std::uint16_t YDensity() const { return yDensity_; }
+  // The last picture was a CMYK one (read no further).
+  bool Cmyk() const { return cmyk_; }
 
  private:
   friend struct DecodeAccess;
   int densityUnit_ = 0;
   std::uint16_t xDensity_ = 1;
   std::uint16_t yDensity_ = 1;
+  bool cmyk_ = false;
 };
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include "imaging/FileMessages.h"
 #include "imaging/JpegCompressor.h"
 #include "imaging/JpegDecompressor.h"
+#include "imaging/WriteFailure.h"
 #include "platform/SafeFile.h"
 #include "platform/UserChannel.h"
 
@@ -79,7 +80,10 @@ bool ReadJpegPicture(const std::filesystem::path& fileName, const TFileProgress&
     read = DecompressFile(file.get(), fileName, progress, decompressor, *header, bits);
   if (!read) {
     FreeGlobalBlock(header);
-    if (!decompressor.Aborted()) ShowError(FormatMessage(kMsgFileReadError, ShortFileName(fileName)));
+    if (decompressor.Cmyk())
+      ShowError(kMsgCmykNotSupported);
+    else if (!decompressor.Aborted())
+      ShowError(FormatMessage(kMsgFileReadError, ShortFileName(fileName)));
     return false;
   }
   header->biXPelsPerMeter =
@@ -96,7 +100,7 @@ bool WriteJpegPicture(const std::filesystem::path& fileName, const TDibImage& im
                       const TJpegFileMetadata* metadata) {
   SafeFileWriter writer(fileName);
   if (!writer.IsOpen()) {
-    ShowError(kMsgOutOfMemory);
+    ShowError(WriteFailureMessage(fileName, writer.Error()));
     return false;
   }
   TJPEGFileCompressor compressor;
@@ -109,8 +113,7 @@ bool WriteJpegPicture(const std::filesystem::path& fileName, const TDibImage& im
   if (metadata) compressor.Segments = metadata->Segments;
   const bool written =
       CompressFile(writer.Stream(), fileName, progress, compressor, image) && writer.Commit();
-  if (!written && !compressor.Aborted())
-    ShowError(FormatMessage(kMsgFileWriteError, ShortFileName(fileName)));
+  if (!written && !compressor.Aborted()) ShowError(WriteFailureMessage(fileName, writer.Error()));
   return written;
 }
 

@@ -1,10 +1,12 @@
 #include "imaging/TiffFile.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "imaging/FileMessages.h"
 #include "imaging/PictureLimits.h"
 #include "imaging/TiffBinding.h"
+#include "imaging/WriteFailure.h"
 #include "platform/SafeFile.h"
 #include "platform/UserChannel.h"
 
@@ -119,18 +121,29 @@ bool WriteTiffPicture(const std::filesystem::path& fileName, const TDibImage& im
   // The module writes the temporary file by name; the writer's own stream
   // stays empty and only brings the fsync and the rename over the target.
   SafeFileWriter writer(fileName);
+  if (!writer.IsOpen()) {
+    ShowError(WriteFailureMessage(fileName, writer.Error()));
+    return false;
+  }
   std::int32_t code;
   {
     ScopedFileProgress scope(progress, kCaptionWriting, fileName);
     ScopedTiffProgress forward(progress.Step);
+    errno = 0;
     code = resolution.Known() && storeWithResolution
                ? storeWithResolution(writer.TemporaryPath().c_str(), 0, &options, &header,
                                      image.Bits, forward.Proc(), &stated)
                : storeTiff(writer.TemporaryPath().c_str(), 0, &options, &header, image.Bits,
                            forward.Proc());
+    // The module answers with a code only; the reason of its failed write
+    // is the system's last word, read before anything else runs.
+    if (code == kTiffWriteError || code == kTiffAccessDenied) writer.SetError(errno);
   }
   if (code == kTiffOk && !writer.Commit(beforeRename)) code = kTiffWriteError;
-  ShowTiffError(code);
+  if (code == kTiffWriteError || code == kTiffAccessDenied)
+    ShowError(WriteFailureMessage(fileName, writer.Error()));
+  else
+    ShowTiffError(code);
   return code == kTiffOk;
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <string>
 #include <system_error>
 
@@ -70,31 +71,52 @@ std::optional<TSafeTemporaryName> ParseSafeTemporaryName(const std::string& name
 SafeFileWriter::SafeFileWriter(fs::path target)
     : target_(std::move(target)), temporary_(TemporaryNameFor(target_)) {
   RemoveStaleTemporariesOf(target_);
-  stream_.open(temporary_, std::ios::binary | std::ios::trunc);
+  if (!buffer_.Open(temporary_)) {
+    SetError(buffer_.Error());
+    stream_.setstate(std::ios::badbit);
+  }
 }
 
 SafeFileWriter::~SafeFileWriter() {
   if (committed_) return;
-  if (stream_.is_open()) stream_.close();
+  buffer_.Close();
   std::error_code ec;
   fs::remove(temporary_, ec);
 }
 
+std::error_code SafeFileWriter::Error() const {
+  if (error_ || buffer_.Error() == 0) return error_;
+  return std::error_code(buffer_.Error(), std::generic_category());
+}
+
+void SafeFileWriter::SetError(int error) {
+  if (!error_ && error != 0) error_ = std::error_code(error, std::generic_category());
+}
+
 bool SafeFileWriter::Commit(const TBeforeRename& beforeRename) {
-  if (!stream_.is_open()) return false;
+  if (!IsOpen()) return false;
   stream_.flush();
   bool written = stream_.good();
-  stream_.close();
-  written = written && !stream_.fail();
-  if (written && beforeRename) written = beforeRename(temporary_);
+  written = buffer_.Close() && written;
+  SetError(buffer_.Error());
+  if (written && beforeRename) {
+    errno = 0;
+    written = beforeRename(temporary_);
+    if (!written) SetError(errno);
+  }
   std::error_code ec;
-  if (!written || !SyncFile(temporary_)) {
+  if (written && !SyncFile(temporary_)) {
+    SetError(errno);
+    written = false;
+  }
+  if (!written) {
     fs::remove(temporary_, ec);
     return false;
   }
   CopyModeOfTarget(target_, temporary_);
   fs::rename(temporary_, target_, ec);
   if (ec) {
+    SetError(ec.value());
     fs::remove(temporary_, ec);
     return false;
   }

@@ -6,11 +6,13 @@
 // of a target is removed when the target is written next.
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <system_error>
 
+#include "platform/FileOutBuffer.h"
 #include "platform/StaleTemporaries.h"
 
 namespace velmora {
@@ -31,7 +33,7 @@ class SafeFileWriter {
   SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
   // False when the temporary file could not be created.
-  bool IsOpen() const { return stream_.is_open(); }
+  bool IsOpen() const { return buffer_.IsOpen(); }
   std::ostream& Stream() { return stream_; }
 
   // Work on the complete temporary file before it replaces the target
@@ -45,10 +47,19 @@ class SafeFileWriter {
 
   const std::filesystem::path& TemporaryPath() const { return temporary_; }
 
+  // Why the file could not be created or completed: the system's reason
+  // of the first failure (empty while none is known).
+  std::error_code Error() const;
+  // A failure found by someone else writing the temporary file (a library
+  // that writes it by name); the first one known is kept.
+  void SetError(int error);
+
  private:
   std::filesystem::path target_;
   std::filesystem::path temporary_;
-  std::ofstream stream_;
+  FileOutBuffer buffer_;
+  std::ostream stream_{&buffer_};
+  std::error_code error_;
   bool committed_ = false;
 };
 

@@ -27,6 +27,7 @@
 #include "windows/DibPixels.h"
 #include "windows/RegionCommands.h"
 #include "windows/RegionTools.h"
+#include "windows/TitleWidth.h"
 #include "windows/ZoomMath.h"
 #include "windows/ZoomedRender.h"
 
@@ -209,6 +210,9 @@ void TfrmMDIChild::UpdateCaption() {
   const QString caption = QString::fromStdString(ZoomCaption(document_.FileName, zoom_));
   setWindowTitle(caption);
   if (OuterWindow() != this) OuterWindow()->setWindowTitle(caption);
+  // However narrow the picture, the window keeps its name readable.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(OuterWindow()))
+    sub->setMinimumWidth(ReadableTitleWidth(*sub));
 }
 
 void TfrmMDIChild::CenterOn(QPoint imagePoint) {

@@ -1,12 +1,14 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
 #include "app/HelpFile.h"
 #include "app/HelpViewer.h"
 #include "app/ImageInformation.h"
+#include "app/JPEGOption.h"
 #include "app/TipUnit.h"
 
 using namespace velmora;
@@ -56,6 +58,31 @@ class BoxesTest : public QObject {
     ClickWhenShown("btNo");
     QCOMPARE(box.Run(), 0);
     QCOMPARE(number, 6);
+  }
+
+  // The quality takes the keys first: the arrows move it and Enter saves
+  // with it (OK is the default button); after a Tab, Enter is still OK.
+  void jpegQualityTakesTheKeysAndEnterIsOk() {
+    for (const bool tab : {false, true}) {
+      TJPEGOptions dialog;
+      dialog.SetQuality(75);
+      auto* slider = dialog.findChild<QScrollBar*>("scbQuality");
+      QTimer::singleShot(0, &dialog, [&] {
+        // A failed check must not leave the dialog waiting for a user.
+        const auto close = qScopeGuard([&] {
+          if (dialog.isVisible()) dialog.reject();
+        });
+        QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(slider));
+        QTest::keyClick(slider, Qt::Key_Right);
+        QTest::keyClick(slider, Qt::Key_Right);
+        QTest::keyClick(slider, Qt::Key_Left);
+        QCOMPARE(dialog.findChild<QLabel*>("lbQuality")->text(), QString("76"));
+        if (tab) QTest::keyClick(slider, Qt::Key_Tab);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+      });
+      QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+      QCOMPARE(dialog.Quality(), 76);
+    }
   }
 
   void imageInformationTexts() {

@@ -674,11 +674,16 @@ class ExamplePlayerTest : public QObject {
   }
 
   // The Examples menu runs the example of its number from the Images
-  // folder; open pictures are closed first when the user agrees.
+  // folder; open pictures are closed first when the user agrees, and a
+  // picture with unsaved work asks its own save question before: Cancel
+  // there keeps every window and plays nothing.
   void ExamplesMenuRunsItsExample() {
     WritePicture("Open.bmp");
-    QVERIFY(Main().OpenImageFile(QString::fromStdString((Folder() / "Images" / "Open.bmp").string())));
+    WritePicture("Kept.bmp");
+    for (const char* name : {"Kept.bmp", "Open.bmp"})
+      QVERIFY(Main().OpenImageFile(QString::fromStdString((Folder() / "Images" / name).string())));
     Main().ActiveChild()->SetSaved(false);
+    const std::string unsaved = Main().ActiveChild()->FileName();
     ProgramConfig.PromptToSave = true;
     TShowList example;
     example.Header.ReferenceWidth = Main().InformationButton()->mapTo(&Main(), QPoint(0, 0)).x();
@@ -695,14 +700,28 @@ class ExamplePlayerTest : public QObject {
              std::string("You must close all images before running an example. Close all images "
                          "and run an example?"));
     QVERIFY(!Player().Playing());
-    QCOMPARE(Main().ImageWindowCount(), 1);
+    QCOMPARE(Main().ImageWindowCount(), 2);
+
+    const std::string saveQuestion = "Save [" + unsaved + "] before closing?";
+    channel_.Clear();
+    channel_.QueueAnswer(IDYES);
+    channel_.QueueAnswer(IDCANCEL);
+    Main().findChild<QAction*>("mnExample5")->trigger();
+    QCOMPARE(channel_.Boxes().size(), std::size_t(2));
+    QCOMPARE(channel_.Boxes()[1].text, saveQuestion);
+    QVERIFY(!Player().Playing());
+    QCOMPARE(Main().ImageWindowCount(), 2);
 
     channel_.Clear();
     channel_.QueueAnswer(IDYES);
+    channel_.QueueAnswer(IDNO);
     QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
     Main().findChild<QAction*>("mnExample5")->trigger();
     QVERIFY(Player().Playing());
-    QCOMPARE(Main().ImageWindowCount(), 0);  // without the save question
+    QCOMPARE(Main().ImageWindowCount(), 0);
+    // The saved picture closed without a question; the other asked once.
+    QCOMPARE(channel_.Boxes().size(), std::size_t(2));
+    QCOMPARE(channel_.Boxes()[1].text, saveQuestion);
     QVERIFY(ProgramConfig.PromptToSave);
     QVERIFY(Main().windowTitle().contains("example: Example5.shw"));
     WaitForEnd(finished);
@@ -758,6 +777,68 @@ class ExamplePlayerTest : public QObject {
     QCOMPARE(Main().ShowList().Count(), 0);
     dialog.hide();
     QVERIFY(!Main().findChild<QWidget*>("PanelShowNote")->isVisible());
+  }
+
+  // Play One with a picture of unsaved work open asks its save question
+  // first; Cancel keeps the picture, plays nothing and brings the dialog
+  // back.
+  void PlayerDialogAsksToSaveFirst() {
+    TShowList example;
+    example.AddNote("never shown", 10);
+    example.Snapshot = testing::ExampleSnapshot();
+    std::filesystem::create_directories(Folder() / "Images");
+    const std::filesystem::path file = Folder() / "Images" / "Mine.shw";
+    QVERIFY(example.SaveToFile(file));
+    Main().findChild<QAction*>("mnShowPlayer")->trigger();
+    TPlayShowDlg& dialog = Player().PlayerDialog();
+    dialog.SetFiles({QString::fromStdString(file.string())});
+    QVERIFY(Main().OpenImageFile(QString::fromStdString(WritePicture("Unsaved.bmp"))));
+    Main().ActiveChild()->SetSaved(false);
+    ProgramConfig.PromptToSave = true;
+
+    channel_.Clear();
+    channel_.QueueAnswer(IDCANCEL);
+    QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
+    dialog.findChild<QPushButton*>("btPlayOne")->click();
+    QCOMPARE(channel_.Boxes().size(), std::size_t(1));
+    QCOMPARE(channel_.Boxes()[0].text,
+             "Save [" + Main().ActiveChild()->FileName() + "] before closing?");
+    QVERIFY(!Player().Playing());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(Main().ImageWindowCount(), 1);
+    QVERIFY(dialog.isVisible());
+  }
+
+  // Play All going on to its next example closes the previous example's
+  // results without a question: the user's input was kept off since.
+  void PlayAllGoesOnWithoutAskingAboutTheExamplesResults() {
+    std::filesystem::create_directories(Folder() / "Images");
+    QStringList files;
+    for (const char* name : {"One.shw", "Two.shw"}) {
+      TShowList example;
+      example.AddNote(name, 10);
+      example.Snapshot = testing::ExampleSnapshot();
+      const std::filesystem::path file = Folder() / "Images" / name;
+      QVERIFY(example.SaveToFile(file));
+      files << QString::fromStdString(file.string());
+    }
+    Main().findChild<QAction*>("mnShowPlayer")->trigger();
+    TPlayShowDlg& dialog = Player().PlayerDialog();
+    dialog.SetFiles(files);
+    dialog.SetPauseMs(10);
+    ProgramConfig.PromptToSave = true;
+    channel_.Clear();
+    QSignalSpy ended(&Player(), &TExamplePlayer::PlaybackEnded);
+    // The first example leaves an unsaved result, as a correction does.
+    connect(&Player(), &TExamplePlayer::PlaybackEnded, this, [this, &ended] {
+      if (ended.count() == 1)
+        QVERIFY(!Main().CreateImageWindow(testing::MakePicture(16, 12).Release(), "New 0", {}, {})
+                     ->Document().Saved);
+    });
+    dialog.findChild<QPushButton*>("btPlayAll")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 2 && dialog.isVisible(), 10000);
+    QCOMPARE(channel_.Boxes().size(), std::size_t(0));
+    QCOMPARE(Main().ImageWindowCount(), 0);
   }
 
   // Closing the program while it plays leaves nobody's input swallowed.

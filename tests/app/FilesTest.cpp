@@ -1,6 +1,7 @@
 // Open and Save As through the main window's commands, with the file and
 // JPEG dialogs answered by the test.
 
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QtTest>
@@ -222,6 +223,9 @@ class FilesTest : public QObject {
                                    MakeRGB(250, 240, 230), MakeRGB(5, 6, 7));
     ProgramConfig.CreateNewWindow = true;
     ProgramConfig.LayerOperation = 0;
+    // Without a white sheet the picture's own white point gives a contrast
+    // to gain.
+    ProgramConfig.WhiteSheet = false;
     app_.window->btStartClick();
     QCOMPARE(app_.window->MdiArea()->subWindowList().size(), 2);
     TfrmMDIChild* result = app_.window->ActiveChild();
@@ -240,6 +244,89 @@ class FilesTest : public QObject {
     const std::uint8_t* p = DibRow(result->Image(), 3) + 3 * 4;
     QVERIFY(p[0] == p[1] && p[1] == p[2]);
     QVERIFY(channel_.Boxes().empty());
+  }
+
+  // "Correct image" that would change nothing (no marks, Auto off, no
+  // contrast to gain) tells what to mark or tick instead of making an
+  // unchanged copy, and an in-place run leaves the picture saved.
+  void correctionWithNothingToCorrectFromSaysSo() {
+    DibHolder picture(testing::MakeGradientPicture(30, 20));
+    QCOMPARE(WriteBmpFile(app_.folder->Dir() / "plain.bmp", picture.Get().Header,
+                          picture.Get().Bits),
+             0);
+    QVERIFY(app_.window->OpenImageFile(Path("plain.bmp")));
+    TfrmMDIChild* window = app_.window->ActiveChild();
+    ProgramConfig.LayerOperation = 0;
+    ProgramConfig.AutoCorrection = false;
+    ProgramConfig.ContrastWhite = ProgramConfig.ContrastBlack = false;
+    ProgramConfig.WhiteSheet = ProgramConfig.BlackPaint = false;
+    ProgramConfig.Gamma = 1.0f;
+    const std::string hint =
+        "The image would stay as it is: nothing marked on it gives a correction to make.\n"
+        "Mark a reference white, black or gray or a color region on the image, or tick Auto, "
+        "then press Start again.";
+    for (const bool newWindow : {true, false}) {
+      ProgramConfig.CreateNewWindow = newWindow;
+      channel_.Clear();
+      app_.window->btStartClick();
+      QCOMPARE(app_.window->MdiArea()->subWindowList().size(), 1);
+      QVERIFY(window->Saved());
+      QCOMPARE(channel_.Boxes().size(), std::size_t{1});
+      QCOMPARE(channel_.Boxes()[0].text, hint);
+      QVERIFY(!app_.window->Busy());
+    }
+    // Auto finds the picture's own ends and corrects by them.
+    ProgramConfig.AutoCorrection = true;
+    ProgramConfig.CreateNewWindow = true;
+    channel_.Clear();
+    app_.window->btStartClick();
+    QCOMPARE(app_.window->MdiArea()->subWindowList().size(), 2);
+    QVERIFY(channel_.Boxes().empty());
+  }
+
+  // Save As starts in the picture's own folder, wherever the settings
+  // point; a picture without one (a result) starts where the last picture
+  // of this run was opened or saved, whatever an example's settings say
+  // since.
+  void saveAsStartsWhereThePictureIs() {
+    const auto own = app_.folder->Dir() / "own";
+    const auto elsewhere = app_.folder->Dir() / "elsewhere";
+    std::filesystem::create_directories(own);
+    std::filesystem::create_directories(elsewhere);
+    DibHolder picture(testing::MakeGradientPicture(8, 6));
+    QCOMPARE(WriteBmpFile(own / "in.bmp", picture.Get().Header, picture.Get().Bits), 0);
+    const std::string readOnlyProgramFolder = (app_.folder->Dir() / "gone" / "Images").string();
+    ProgramConfig.ImagesFolder = readOnlyProgramFolder;
+    app_.window->OpenImageFiles({QString::fromStdString((own / "in.bmp").string())});
+    TfrmMDIChild* opened = app_.window->ActiveChild();
+    QVERIFY(opened);
+
+    QString shownIn;
+    app_.window->SetPictureDialogHook({});
+    QTimer::singleShot(0, this, [&shownIn] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      shownIn = dialog->directory().absolutePath();
+      dialog->reject();
+    });
+    app_.window->mnSaveAsClick();
+    QCOMPARE(shownIn, QString::fromStdString(own.string()));
+    TfrmMDIChild* result = app_.window->CreateImageWindow(
+        testing::MakeGradientPicture(8, 6), "New 3", MakeRGB(255, 255, 255), MakeRGB(0, 0, 0));
+    QCOMPARE(app_.window->PictureDialogFolder(true, result), QString::fromStdString(own.string()));
+    app_.window->MdiArea()->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow*>(opened->OuterWindow()));
+
+    app_.window->SetJpegOptionsHook([](int&) { return true; });
+    app_.window->SetPictureDialogHook(
+        [&](bool, int&) { return QString::fromStdString((elsewhere / "out.jpg").string()); });
+    app_.window->mnSaveAsClick();
+    QVERIFY(opened->Saved());
+    ProgramConfig.ImagesFolder = readOnlyProgramFolder;  // as an example's settings would
+    QCOMPARE(app_.window->PictureDialogFolder(true, result),
+             QString::fromStdString(elsewhere.string()));
+    QCOMPARE(app_.window->PictureDialogFolder(false, nullptr),
+             QString::fromStdString(elsewhere.string()));
   }
 
   void windowsCascadeAndNewNamesCount() {

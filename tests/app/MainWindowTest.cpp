@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -439,6 +441,65 @@ class MainWindowTest : public QObject {
                                    image.sizeInBytes()));
       }
     QCOMPARE(pictures.size(), 2 * (int(TToolIcon::CloseAll) + 1));
+  }
+
+  // Panel 0 shows a pixel of the window in front only: another window
+  // coming to the front empties it, and a window behind writes nothing.
+  void thePixelReportBelongsToTheActiveWindow() {
+    TfrmMDIChild* first = app_.window->CreateImageWindow(testing::MakeGradientPicture(20, 10),
+                                                         "first", {}, {});
+    first->ReportPixel(QPoint(1, 1));
+    QVERIFY(app_.window->PixelReport().startsWith("(1,1)"));
+    TfrmMDIChild* second = app_.window->CreateImageWindow(testing::MakeGradientPicture(20, 10),
+                                                          "second", {}, {});
+    QCOMPARE(app_.window->ActiveChild(), second);
+    QCOMPARE(app_.window->PixelReport(), QString());
+    first->ReportPixel(QPoint(2, 2));
+    QCOMPARE(app_.window->PixelReport(), QString());
+    second->ReportPixel(QPoint(3, 3));
+    QVERIFY(app_.window->PixelReport().startsWith("(3,3)"));
+  }
+
+  // However narrow its picture, a window's title bar shows its whole name.
+  void aNarrowWindowKeepsItsNameReadable() {
+    TfrmMDIChild* window = app_.window->CreateImageWindow(testing::MakeGradientPicture(6, 200),
+                                                          "/tmp/narrow.bmp", {}, {});
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->OuterWindow());
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    option.text = sub->windowTitle();
+    option.titleBarFlags = sub->windowFlags();
+    option.subControls = QStyle::SC_All;
+    option.rect = QRect(0, 0, sub->width(), 20);
+    const QRect label =
+        sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, sub);
+    QCOMPARE(option.text, QString("narrow.bmp (1:1)"));
+    QVERIFY2(option.fontMetrics.horizontalAdvance(option.text) <= label.width(),
+             qPrintable(QString("label %1 px wide in a window %2 px wide")
+                            .arg(label.width())
+                            .arg(sub->width())));
+  }
+
+  // Tile keeps the windows side by side while they stay usably wide; many
+  // windows fill rows instead, none overlapping, the area covered.
+  void tileArrangesManyWindowsInRows() {
+    constexpr int kWindows = 30;
+    for (int i = 0; i < kWindows; ++i)
+      app_.window->CreateImageWindow(testing::MakeGradientPicture(300, 200),
+                                     QString("a long name of a picture %1.jpg").arg(i).toStdString(),
+                                     {}, {});
+    app_.window->mnTileClick();
+    const auto windows = app_.window->MdiArea()->subWindowList();
+    const QRect area = app_.window->MdiArea()->viewport()->rect();
+    int covered = 0;
+    for (int i = 0; i < kWindows; ++i) {
+      const QRect g = windows[i]->geometry();
+      QVERIFY2(g.width() >= 150, qPrintable(QString("window %1 is %2 px wide").arg(i).arg(g.width())));
+      QVERIFY(area.contains(g));
+      covered += g.width() * g.height();
+      for (int j = 0; j < i; ++j) QVERIFY(!g.intersects(windows[j]->geometry()));
+    }
+    QCOMPARE(covered, area.width() * area.height());
   }
 
   void tileSetsWindowsSideBySide() {

@@ -2,7 +2,9 @@
 // formats and usage errors.
 
 #include "BatchTestSupport.h"
+#include "FileFaults.h"
 #include "batch/BatchHost.h"
+#include "batch/BatchJob.h"
 
 namespace velmora::testing {
 namespace {
@@ -162,6 +164,40 @@ TEST(BatchTool, LayerOperationWithoutRegionsGivesTheProgramsWarning) {
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_TRUE(Contains(run.Log, "No reference region has been selected. Process is stopped."))
       << run.Log;
+}
+
+// A result that cannot be written names the output file and the reason:
+// the tool itself for a missing folder; one job each for a folder the user
+// may not write and a full disk, with the file system told to fail.
+TEST(BatchTool, FailedWritesNameTheOutputAndTheReason) {
+  TempDir dir;
+  WriteFixture(dir / "in.bmp", CastPicture());
+  const ToolRun run = RunBatchTool({"--operation", "gray", (dir / "in.bmp").string(), "-o",
+                                    (dir / "no" / "out.jpg").string()},
+                                   dir / "log.txt");
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_TRUE(Contains(run.Log, "File out.jpg write error: the folder " + (dir / "no").string() +
+                                    " does not exist."))
+      << run.Log;
+
+  TBatchOptions options;
+  options.Operation = TBatchOperation::Gray;
+  TProgramConfiguration config;
+  SetDefaultConfiguration(config);
+  std::filesystem::create_directories(dir / "out");
+  for (const auto kind : {FileFaults::Kind::ReadOnlyFolder, FileFaults::Kind::FullDisk})
+    for (const char* name : {"out.bmp", "out.jpg", "out.tif"}) {
+      TBatchHost host(options);
+      FileFaults faults(dir / "out", kind);
+      const TJobReport report =
+          RunBatchJob(options, config, dir / "in.bmp", dir / "out" / name, host);
+      EXPECT_FALSE(report.Succeeded);
+      const std::string reason = kind == FileFaults::Kind::FullDisk ? "No space left on device."
+                                                                   : "Permission denied.";
+      EXPECT_EQ(report.Reasons,
+                std::vector<std::string>{"File " + std::string(name) + " write error: " + reason});
+      EXPECT_TRUE(std::filesystem::is_empty(dir / "out")) << name;
+    }
 }
 
 TEST(BatchTool, UsageErrorsExitWithTwoAndWriteNothing) {

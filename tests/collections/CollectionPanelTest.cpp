@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "PanelTestSupport.h"
+#include "ScriptedUserChannel.h"
 #include "app/ProgramFolderFixture.h"
 #include "control/Configuration.h"
 #include "platform/UserChannel.h"
@@ -23,6 +24,7 @@ class CollectionPanelTest : public QObject {
   void cleanup() {
     panel_.reset();
     folder_.reset();
+    channel_.Clear();
   }
 
   void fiveColoursFillTheStripWithoutScrolling() {
@@ -84,6 +86,7 @@ class CollectionPanelTest : public QObject {
   void deletingTheFirstColourSelectsTheNewFirst() {
     AddNumberedColors(*panel_, 3);
     panel_->PaletteBoxMouseDown(0);
+    channel_.QueueAnswer(IDYES);
     panel_->bt_DeletePaletteClick();
     QCOMPARE(panel_->Collection().Count(), 2);
     QCOMPARE(SelectedIndex(*panel_), 0);
@@ -94,12 +97,14 @@ class CollectionPanelTest : public QObject {
   void deletingAMiddleColourSelectsTheOneBefore() {
     AddNumberedColors(*panel_, 3);
     panel_->PaletteBoxMouseDown(50);
+    channel_.QueueAnswer(IDYES);
     panel_->bt_DeletePaletteClick();
     QCOMPARE(panel_->Collection().GetSelected()->Name, std::string("Colour 1"));
   }
 
   void deletingTheOnlyColourLeavesAnEmptyStrip() {
     AddNumberedColors(*panel_, 1);
+    channel_.QueueAnswer(IDYES);
     panel_->bt_DeletePaletteClick();
     QCOMPARE(panel_->Collection().Count(), 0);
     QCOMPARE(LabelText(*panel_, "lblRGB"), QString());
@@ -111,6 +116,32 @@ class CollectionPanelTest : public QObject {
     QVERIFY(!Control<TUpDownArrows>(*panel_, "ud_MoveColor")->isEnabled());
     const QImage image = Box(*panel_)->grab().toImage();
     QCOMPARE(image.pixelColor(12, 12), Box(*panel_)->palette().color(QPalette::Window));
+  }
+
+  // Deleting cannot be taken back and the collection may be saved over its
+  // file on exit, so the button and the menu item both ask first, naming
+  // the colour; No keeps the collection as it was.
+  void deletingAColourAsksFirstAndNoKeepsIt() {
+    AddNumberedColors(*panel_, 2);
+    panel_->SaveCollection((folder_->Dir() / "saved.col").string());
+    panel_->AddCollectionColor(1, 2, 3, std::string());
+    panel_->PaletteBoxMouseDown(0);
+    Control<QPushButton>(*panel_, "bt_DeletePalette")->click();
+    Control<QAction>(*panel_, "mnDeleteColor")->trigger();
+    panel_->PaletteBoxMouseDown(50);
+    panel_->bt_DeletePaletteClick();
+    QCOMPARE(panel_->Collection().Count(), 3);
+    QCOMPARE(SelectedIndex(*panel_), 2);
+    QCOMPARE(channel_.Boxes().size(), std::size_t{3});
+    QCOMPARE(QString::fromStdString(channel_.Boxes()[0].text),
+             QString("Delete the color \"Colour 0\" (R:0, G:20, B:200) from the collection?\n"
+                     "This cannot be undone."));
+    QCOMPARE(channel_.Boxes()[0].flags & kMessageBoxButtonMask, unsigned{MB_YESNO});
+    QCOMPARE(QString::fromStdString(channel_.Boxes()[2].text),
+             QString("Delete the color R:1, G:2, B:3 from the collection?\nThis cannot be undone."));
+    channel_.QueueAnswer(IDYES);
+    panel_->bt_DeletePaletteClick();
+    QCOMPARE(panel_->Collection().Count(), 2);
   }
 
   void aNameOfSeveralLinesShowsItsFirstLineCut() {
@@ -227,6 +258,8 @@ class CollectionPanelTest : public QObject {
  private:
   std::unique_ptr<ProgramFolderFixture> folder_;
   std::unique_ptr<TCollectionPanel> panel_;
+  ScriptedUserChannel channel_;
+  ScopedUserChannel channelScope_{channel_};
 };
 
 }  // namespace velmora::testing

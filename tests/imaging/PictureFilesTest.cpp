@@ -4,9 +4,15 @@
 
 #include <tiffio.h>
 
+#include <unistd.h>
+
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "FileFaults.h"
+#include "JpegTestFiles.h"
 #include "ScriptedUserChannel.h"
 #include "TempDir.h"
 #include "TestPictures.h"
@@ -275,10 +281,59 @@ TEST_F(PictureFilesTest, FailedWritesKeepTheOldFile) {
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"a.jpg", "a.tif"}));
 }
 
-TEST_F(PictureFilesTest, WriteIntoMissingFolderFailsWithAMessage) {
-  EXPECT_FALSE(Write(dir_ / "no" / "a.tif"));
-  EXPECT_FALSE(Write(dir_ / "no" / "a.jpg"));
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"File access denied.", "Out of memory."}));
+// A failed write names the file and the system's reason, leaves the old
+// file as it was and no temporary behind, in every format: a missing
+// folder, a folder the user may not write and a full disk.
+TEST_F(PictureFilesTest, FailedWritesNameTheFileAndTheReason) {
+  const fs::path missing = dir_ / "no";
+  const fs::path locked = dir_ / "locked";
+  const fs::path full = dir_ / "full";
+  fs::create_directories(locked);
+  fs::create_directories(full);
+  const std::vector<std::pair<fs::path, std::string>> cases = {
+      {missing, "the folder " + missing.string() + " does not exist."},
+      {locked, "Permission denied."},
+      {full, "No space left on device."}};
+  for (const auto& [folder, reason] : cases) {
+    for (const char* name : {"a.bmp", "a.jpg", "a.tif"}) {
+      const fs::path path = folder / name;
+      if (fs::exists(folder)) WriteAllBytes(path, {1, 2, 3});
+      channel_.Clear();
+      {
+        std::optional<testing::FileFaults> faults;
+        if (folder == locked) {
+          if (::geteuid() == 0)  // root writes anywhere: the system is told to refuse
+            faults.emplace(folder, testing::FileFaults::Kind::ReadOnlyFolder);
+          else
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        } else if (folder == full) {
+          faults.emplace(folder, testing::FileFaults::Kind::FullDisk);
+        }
+        EXPECT_FALSE(Write(path)) << path;
+        fs::permissions(locked, fs::perms::owner_all);
+      }
+      EXPECT_EQ(Messages(), std::vector<std::string>{"File " + std::string(name) +
+                                                     " write error: " + reason})
+          << path;
+      if (!fs::exists(folder)) continue;
+      EXPECT_EQ(ReadAllBytes(path), (std::vector<unsigned char>{1, 2, 3})) << path;
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+      EXPECT_EQ(names, std::vector<std::string>{name}) << path;
+      fs::remove(path);
+    }
+  }
+}
+
+// A CMYK JPEG is refused for what it is, not as a damaged file.
+TEST_F(PictureFilesTest, CmykJpegSaysSo) {
+  testing::RawJpeg spec;
+  spec.space = JCS_CMYK;
+  spec.components = 4;
+  WriteAllBytes(dir_ / "cmyk.jpg", testing::MakeRawJpeg(spec));
+  EXPECT_FALSE(Read(dir_ / "cmyk.jpg"));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"CMYK is not supported."});
 }
 
 TEST_F(PictureFilesTest, TruncatedFilesGiveReadErrors) {

@@ -79,6 +79,13 @@ void TDesktopHost::SetWaitCursor(bool waiting) {
   }
 }
 
+bool TDesktopHost::RunUnchanged(const std::string& hint) {
+  TQuestionScope box(*this);
+  // Through the program's user channel, which is this host's boxes.
+  velmora::ShowInformation(hint);
+  return false;
+}
+
 int TDesktopHost::BackgroundDialog(TProgramConfiguration& config) {
   return ShowBackgroundDialog(owner_.data(), config);
 }

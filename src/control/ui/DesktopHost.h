@@ -30,6 +30,8 @@ class TDesktopHost : public TOperationHost, public UserChannel {
   void EndProgress() override;
   bool Progress(float fraction) override;
   void SetWaitCursor(bool waiting) override;
+  // Tells the user what to mark instead, and stops.
+  bool RunUnchanged(const std::string& hint) override;
 
  protected:
   int BackgroundDialog(TProgramConfiguration& config) override;

@@ -44,6 +44,9 @@ class TPlayShowDlg : public QDialog {
   bool Sequencing() const { return sequence_.has_value(); }
   // True in the pause of Play All between two examples.
   bool Pausing() const;
+  // True while Play All goes on to its next example: the pictures open are
+  // the previous example's, the user's input having been kept off since.
+  bool Continuing() const { return sequence_ && sequence_->Continued; }
 
   // The handlers, as the buttons run them.
   void btOpenClick();
@@ -68,6 +71,7 @@ class TPlayShowDlg : public QDialog {
   struct TSequence {
     int Current = 0;
     bool All = false;
+    bool Continued = false;
   };
 
   void CreateControls();

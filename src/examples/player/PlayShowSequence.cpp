@@ -66,6 +66,7 @@ void TPlayShowDlg::PauseOver() {
     EndSequence();
     return;
   }
+  sequence_->Continued = true;
   PlayFile(*next);
 }
 
