@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 
 namespace velmora {
 namespace {
@@ -13,11 +14,37 @@ constexpr std::size_t kBlockPrefix = alignof(std::max_align_t);
 // Handle value marking rows that belong to the record's bitmap section.
 constexpr std::uintptr_t kSectionHandle = 1;
 
+struct TReclaimer {
+  std::function<bool()> Free;
+  std::thread::id Thread;
+};
+
+TReclaimer& Reclaimer() {
+  static TReclaimer reclaimer;
+  return reclaimer;
+}
+
+// `allocate` until it succeeds or nothing more can be freed.
+template <typename Allocate>
+void* AllocateReclaiming(Allocate allocate) {
+  void* block = allocate();
+  const TReclaimer& reclaimer = Reclaimer();
+  while (!block && reclaimer.Free && reclaimer.Thread == std::this_thread::get_id() &&
+         reclaimer.Free())
+    block = allocate();
+  return block;
+}
+
 }  // namespace
+
+void SetMemoryReclaimer(std::function<bool()> reclaimer) {
+  Reclaimer() = TReclaimer{std::move(reclaimer), std::this_thread::get_id()};
+}
 
 void* AllocGlobalBlock(std::size_t size) {
   if (size > SIZE_MAX - kBlockPrefix) return nullptr;
-  auto* raw = static_cast<unsigned char*>(std::malloc(size + kBlockPrefix));
+  auto* raw = static_cast<unsigned char*>(
+      AllocateReclaiming([size] { return std::malloc(size + kBlockPrefix); }));
   if (!raw) return nullptr;
   std::memcpy(raw, &size, sizeof size);
   return raw + kBlockPrefix;
@@ -74,7 +101,8 @@ bool AllocateDibSection(TDibImage& image) {
   if (bytes <= 0 || static_cast<std::uint64_t>(bytes) > SIZE_MAX) return false;
   // Zeroed, so that row padding never carries leftover memory into a saved
   // file (large blocks come from zero pages at no extra cost).
-  auto* bits = static_cast<std::uint8_t*>(std::calloc(1, static_cast<std::size_t>(bytes)));
+  auto* bits = static_cast<std::uint8_t*>(
+      AllocateReclaiming([bytes] { return std::calloc(1, static_cast<std::size_t>(bytes)); }));
   if (!bits) return false;
   image.Bits = bits;
   image.Handle = kSectionHandle;
