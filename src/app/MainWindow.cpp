@@ -24,6 +24,8 @@
 #include "control/ui/HelpHook.h"
 #include "control/ui/Progress.h"
 #include "examples/ShowList.h"
+#include "imaging/DibImage.h"
+#include "model/HistoryBudget.h"
 #include "windows/MDIChild.h"
 #include "platform/ProgramFolder.h"
 
@@ -53,6 +55,7 @@ TfrmMDIParent::~TfrmMDIParent() {
   created_ = false;
   UnsubscribeSettingChanges(settingsSubscription_);
   SetConfigurationHooks({});
+  SetMemoryReclaimer({});
   if (&CurrentUserChannel() == host_.get()) SetUserChannel(nullptr);
 }
 
@@ -80,6 +83,7 @@ void TfrmMDIParent::FormCreate() {
   CreateLowerPanel();
   CreateStatusBar();
   CreateDesktopCommands();
+  CreateHistory();
 
   LoadConfiguration(ProgramConfig);
   const std::filesystem::path collectionFolder = DefaultCollectionFolder();
@@ -218,6 +222,10 @@ void TfrmMDIParent::customEvent(QEvent* event) {
 // The enabling update runs after every message other than a mouse move,
 // coalesced so that a burst of events costs one update.
 bool TfrmMDIParent::eventFilter(QObject* watched, QEvent* event) {
+  if (created_ && BeforeKeyEvent(watched, event)) {
+    ScheduleEnabling();
+    return true;
+  }
   switch (event->type()) {
     case QEvent::MouseMove:
     case QEvent::HoverMove:

@@ -78,6 +78,7 @@ QString TfrmMDIParent::ZoomReport() const { return statusZoom_->text(); }
 
 void TfrmMDIParent::UpdateStatusPanels() {
   const TfrmMDIChild* child = ActiveChild();
+  statusCompare_->setText(ComparisonReport());
   if (!child) {
     statusPixel_->clear();
     statusHint_->clear();
@@ -96,7 +97,9 @@ void TfrmMDIParent::UpdateWindowList() {
   const QList<QMdiSubWindow*> windows = MDIClient_->subWindowList();
   for (int i = 0; i < windows.size(); ++i) {
     const QString number = i < 9 ? QString("&%1 ").arg(i + 1) : QString("%1 ").arg(i + 1);
-    QAction* item = menuWindow_->addAction(number + windows[i]->windowTitle());
+    const auto* child = qobject_cast<const TfrmMDIChild*>(windows[i]->widget());
+    QAction* item = menuWindow_->addAction(
+        number + (child ? child->ShownCaption() : windows[i]->windowTitle()));
     item->setObjectName(QString("mnWindow%1").arg(i + 1));
     item->setCheckable(true);
     item->setChecked(windows[i] == ActiveImageWindow());
@@ -180,12 +183,15 @@ TCommandState TfrmMDIParent::CommandState() const {
   state.activeHasAreas = child && HasAreas(child->Document());
   state.activeCanAutoCorrect = child && CanAutoCorrect(child->Document());
   state.recording = recordingExample_;
+  state.activeCanUndo = child && child->History().CanUndo();
+  state.activeCanRedo = child && child->History().CanRedo();
   return state;
 }
 
 void TfrmMDIParent::UpdateEnabling() {
   if (!created_) return;
   commands_->UpdateEnabling(CommandState());
+  UpdateHistoryCommands();
   UpdateStatusPanels();
 }
 
