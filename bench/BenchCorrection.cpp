@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "BenchPictures.h"
+#include "engine/RowBands.h"
 #include "engine/Correction.h"
 
 namespace velmora::bench {
@@ -39,10 +40,12 @@ TCorrectionParams CurveAndGamma() {
   return params;
 }
 
-void BM_CorrectImageCurveGamma24MP(benchmark::State& state) {
+// Corrects the photograph with `params` on the number of threads given as
+// the benchmark's argument.
+void RunCorrection(benchmark::State& state, const TCorrectionParams& params) {
+  SetKernelThreads(static_cast<int>(state.range(0)));
   TDibImage source = MakePhotoPicture(kWidth, kHeight);
   TDibImage dest = MakePhotoPicture(kWidth, kHeight);
-  const TCorrectionParams params = CurveAndGamma();
   for (auto _ : state)
     if (!CorrectImage(source, dest, params, [](float) { return true; }))
       state.SkipWithError("cancelled");
@@ -50,11 +53,19 @@ void BM_CorrectImageCurveGamma24MP(benchmark::State& state) {
   FreeDibImage(source);
   FreeDibImage(dest);
 }
-BENCHMARK(BM_CorrectImageCurveGamma24MP)->Unit(benchmark::kMillisecond);
+
+// What automatic correction without gamma runs: one stretch per channel.
+void BM_CorrectImageCurve24MP(benchmark::State& state) {
+  TCorrectionParams params = CurveAndGamma();
+  params.GammaOn = false;
+  RunCorrection(state, params);
+}
+BENCHMARK(BM_CorrectImageCurve24MP)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(2)->MeasureProcessCPUTime();
+
+void BM_CorrectImageCurveGamma24MP(benchmark::State& state) { RunCorrection(state, CurveAndGamma()); }
+BENCHMARK(BM_CorrectImageCurveGamma24MP)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(2)->MeasureProcessCPUTime();
 
 void BM_CorrectImageFullChainMasked24MP(benchmark::State& state) {
-  TDibImage source = MakePhotoPicture(kWidth, kHeight);
-  TDibImage dest = MakePhotoPicture(kWidth, kHeight);
   TCorrectionParams params = CurveAndGamma();
   params.Luts.push_back(params.Luts.front());
   params.BackgroundOn = true;
@@ -64,15 +75,10 @@ void BM_CorrectImageFullChainMasked24MP(benchmark::State& state) {
   AllocBitMatrix(params.Mask);
   const TRect half{0, 0, kWidth / 2 + 3, kHeight};
   SetMaskRect(params.Mask, &half, true);
-  for (auto _ : state)
-    if (!CorrectImage(source, dest, params, [](float) { return true; }))
-      state.SkipWithError("cancelled");
-  SetMegapixelRate(state);
+  RunCorrection(state, params);
   FreeBitMatrix(params.Mask);
-  FreeDibImage(source);
-  FreeDibImage(dest);
 }
-BENCHMARK(BM_CorrectImageFullChainMasked24MP)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorrectImageFullChainMasked24MP)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(2)->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace velmora::bench

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchPictures.h"
+#include "BenchQtApp.h"
 #include "panorama/Panorama.h"
 #include "panorama/PanoramaCompose.h"
 
@@ -19,16 +20,6 @@ namespace velmora::bench {
 namespace {
 
 constexpr int kPictures = 4;
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_panorama";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never destroyed: at exit Qt's own globals may already be gone.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 const std::vector<DibHolder>& Pictures() {
   static const std::vector<DibHolder> pictures = [] {
@@ -82,7 +73,7 @@ void BM_PlainCopy_4x24MP(benchmark::State& state) {
 // The dialog on the four pictures, shown at a zoom.
 struct BenchForm {
   explicit BenchForm(int zoom) {
-    App();
+    BenchApp();
     form = std::make_unique<TPanoramaForm>();
     std::vector<TPanoramaEntry> entries;
     for (const DibHolder& picture : Pictures()) entries.push_back({"bench.bmp", picture.Get()});

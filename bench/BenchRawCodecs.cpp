@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include <jpeglib.h>
@@ -20,12 +21,15 @@ bool RawJpegDecode(const std::filesystem::path& path) {
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
+  // As a program that wants the whole picture decodes it: into memory that
+  // nothing clears first, as many rows per call as libjpeg will take.
   const std::size_t stride = std::size_t{cinfo.output_width} * 3;
-  std::vector<unsigned char> pixels(stride * cinfo.output_height);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = pixels.data() + stride * cinfo.output_scanline;
-    jpeg_read_scanlines(&cinfo, &row, 1);
-  }
+  std::unique_ptr<unsigned char[]> pixels(new unsigned char[stride * cinfo.output_height]);
+  std::vector<JSAMPROW> rows(cinfo.output_height);
+  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels.get() + stride * y;
+  while (cinfo.output_scanline < cinfo.output_height)
+    jpeg_read_scanlines(&cinfo, rows.data() + cinfo.output_scanline,
+                        cinfo.output_height - cinfo.output_scanline);
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
   std::fclose(file);

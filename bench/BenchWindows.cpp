@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "BenchPictures.h"
+#include "BenchQtApp.h"
 #include "control/Configuration.h"
 #include "windows/MDIChild.h"
 #include "windows/ZoomedRender.h"
@@ -20,15 +21,6 @@ constexpr int kBigWidth = 12000;
 constexpr int kBigHeight = 8400;  // 100.8 megapixels
 constexpr QSize kView(1600, 1000);
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_windows";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
 const TDibImage& BigPicture() {
   static DibHolder picture(MakePhotoPicture(kBigWidth, kBigHeight));
   return picture.Get();
@@ -38,7 +30,7 @@ const TDibImage& BigPicture() {
 // the shared picture is taken back before the window goes.
 struct BenchWindow {
   explicit BenchWindow(int zoom) {
-    App();
+    BenchApp();
     ProgramConfig.AdjustSizeAfterZoom = false;
     window = std::make_unique<TfrmMDIChild>("bench.bmp", BigPicture());
     window->SetChildAreaSize(kView);

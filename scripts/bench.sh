@@ -12,7 +12,7 @@ done
 # program's layers, building only those benchmarks.
 cmake -S "$root" -B "$root/build-bench-gui" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVELMORA_BUILD_BENCH=ON -DVELMORA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$root/build-bench-gui" --target bench_windows bench_panorama
-for b in bench_windows bench_panorama; do
+cmake --build "$root/build-bench-gui" --target bench_windows bench_panorama bench_desktop
+for b in bench_windows bench_panorama bench_desktop; do
   QT_QPA_PLATFORM=offscreen "$root/build-bench-gui/bin/$b" --benchmark_filter="${1:-.}"
 done

@@ -19,15 +19,37 @@ elif [[ "${CI:-}" == "true" ]]; then
   exit 1
 fi
 
-run_suite() {
+build() {
   local folder=$1
   shift
   echo "== $folder: build"
   "$root/scripts/build.sh" "$folder" "$@"
-  echo "== $folder: test"
-  # Tests that need a real X server get one; the rest run offscreen.
-  (cd "$root/$folder" && xvfb-run -a ctest --output-on-failure -j "$jobs" --timeout 600)
 }
 
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
+run_tests() {
+  echo "== $1: test"
+  # Tests that need a real X server get one; the rest run offscreen.
+  (cd "$root/$1" && xvfb-run -a ctest --output-on-failure -j "$jobs" --timeout 600)
+}
+
+sanitize_options=(-DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON)
+build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# Much of the normal test run waits on timers and on the X server (the
+# examples play in real time), so the sanitizer build compiles meanwhile, at
+# a lower priority than the tests.
+mkdir -p "$root/build-sanitize"
+sanitize_log=$root/build-sanitize/build.log
+echo "== build-sanitize: build (beside the tests of build, log in $sanitize_log)"
+nice -n 10 "$root/scripts/build.sh" build-sanitize "${sanitize_options[@]}" >"$sanitize_log" 2>&1 &
+sanitize_build=$!
+
+status=0
+run_tests build || status=$?
+if ! wait "$sanitize_build"; then
+  tail -n 100 "$sanitize_log" >&2
+  echo "test: the sanitizer build failed" >&2
+  exit 1
+fi
+((status == 0)) || exit "$status"
+run_tests build-sanitize

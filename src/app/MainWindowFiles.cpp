@@ -14,7 +14,7 @@
 #include "app/Messages.h"
 #include "control/Configuration.h"
 #include "control/ui/DesktopHost.h"
-#include "engine/Analysis.h"
+#include "engine/PicturePoints.h"
 #include "imaging/FileMessages.h"
 #include "imaging/PictureFiles.h"
 #include "platform/UserChannel.h"
@@ -101,11 +101,12 @@ void TfrmMDIParent::mnOpenClick() {
 bool TfrmMDIParent::OpenImageFile(const QString& fileName) {
   ScopedCursor cursor(Qt::BusyCursor);
   TOpenedPicture picture;
-  if (!ReadPictureFile(ToPath(fileName), FileProgress(), picture)) return false;
-  TRGBPixel whitePoint, blackPoint;
-  FindPicturePoints(picture.Image, whitePoint, blackPoint);
-  TfrmMDIChild* window =
-      CreateImageWindow(picture.Image, fileName.toStdString(), whitePoint, blackPoint);
+  TPicturePointCounter points;
+  TFileProgress reading = FileProgress();
+  points.WatchReading(reading);
+  if (!ReadPictureFile(ToPath(fileName), reading, picture)) return false;
+  TfrmMDIChild* window = CreateImageWindow(picture.Image, fileName.toStdString(),
+                                           points.WhitePoint(), points.BlackPoint());
   window->Document().Metadata = std::move(picture.Metadata);
   window->SetSaved(true);
   window->SetFromFile(true);

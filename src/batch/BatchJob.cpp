@@ -7,7 +7,7 @@
 #include "batch/BatchOutput.h"
 #include "control/Dispatch.h"
 #include "control/GeometryCommands.h"
-#include "engine/Analysis.h"
+#include "engine/PicturePoints.h"
 #include "imaging/FileProgress.h"
 #include "imaging/PictureFiles.h"
 
@@ -46,11 +46,15 @@ TFileProgress FileProgressOf(TOperationHost& host) {
 bool OpenDocument(const std::filesystem::path& input, const TFileProgress& progress,
                   TImageDocument& document) {
   TOpenedPicture picture;
-  if (!ReadPictureFile(input, progress, picture)) return false;
+  TPicturePointCounter points;
+  TFileProgress reading = progress;
+  points.WatchReading(reading);
+  if (!ReadPictureFile(input, reading, picture)) return false;
   document.Image.Reset(picture.Image);
   document.FileName = input.string();
   document.Metadata = std::move(picture.Metadata);
-  FindPicturePoints(picture.Image, document.WhitePoint, document.BlackPoint);
+  document.WhitePoint = points.WhitePoint();
+  document.BlackPoint = points.BlackPoint();
   document.Saved = true;
   document.FromFile = true;
   return true;
@@ -83,12 +87,18 @@ TGeometryOutcome RunGeometry(const TBatchOptions& options, TImageDocument& docum
   }
 }
 
+// The correction writes every pixel from the same pixel alone, so done in
+// the document's own picture it gives the same result as into a new one,
+// without a second picture's memory and the time to provide it.
+bool CorrectsInPlace(int code) { return code == kOpCorrectImage || code == kOpCorrectLayer; }
+
 // Runs the operation; the result is left in `result` (a new picture) or in
 // the document's own picture. False when the program stopped it.
 bool RunJobOperation(const TBatchOptions& options, TImageDocument& document, TOperationHost* host,
                      TProgramConfiguration& config, DibHolder& result) {
   const int code = ProcessingCode(options.Operation);
   if (code >= 0) {
+    if (CorrectsInPlace(code)) config.CreateNewWindow = false;
     TOperationResult outcome = RunOperation(&document, code, host, config);
     result = std::move(outcome.NewImage);
     return outcome.Succeeded;

@@ -7,6 +7,7 @@
 
 #include "engine/ImageRows.h"
 #include "engine/MaskRuns.h"
+#include "engine/RowBands.h"
 
 namespace velmora {
 namespace {
@@ -127,16 +128,15 @@ bool CorrectImage(const TDibImage& source, TDibImage& dest, const TCorrectionPar
   const TPixelKernel kernel = ChooseKernel(params.BackgroundOn, params.GammaOn);
   const int width = header.biWidth;
   const int height = header.biHeight;
-  for (int y = 0; y < height; ++y) {
+  // Every row is corrected alone, so the rows may go to several threads.
+  return RunRows(height, ThreadsForPixels(static_cast<std::int64_t>(width) * height), [&](int y) {
     const std::uint8_t* src = source.Bits + RowOffset(header, y);
     std::uint8_t* dst = dest.Bits + RowOffset(header, y);
     ForEachMaskRun(
         masked ? params.Mask.Rows[y] : nullptr, width,
         [&](int from, int to) { kernel(src, dst, from, to, tables); },
         [&](int from, int to) { CopyRowPixels(src, dst, from, to); });
-    if (!ReportProgress(progress, RowFraction(y, height))) return false;
-  }
-  return true;
+  }, progress);
 }
 
 }  // namespace velmora

@@ -43,8 +43,11 @@ struct TCorrectionParams {
 
 // Corrects every selected pixel of `source` into `dest` (same size, both
 // 24-bit; may be the same picture); unselected pixels are copied. Progress
-// after every row; false when the callback cancelled, leaving the rows
-// above the cancelling one written and the others of `dest` untouched.
+// after every row; false when the callback cancelled. On one thread (small
+// pictures, or KernelThreads() = 1) that leaves the rows above the
+// cancelling one written and the others of `dest` untouched; a large
+// picture's rows are shared out over threads (RunRows), and a cancelled run
+// leaves some other rows written too. Callers discard a cancelled result.
 bool CorrectImage(const TDibImage& source, TDibImage& dest, const TCorrectionParams& params,
                   const TProgressCallback& progress);
 

@@ -1,5 +1,7 @@
 #include "imaging/DibImage.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -35,20 +37,51 @@ void* AllocateReclaiming(Allocate allocate) {
   return block;
 }
 
+// Blocks of this size and more (the rows of a picture) are mapped from the
+// system directly, aligned to huge pages and marked for them: a pass over a
+// 24-megapixel picture then meets a few dozen page faults instead of tens of
+// thousands, and far fewer address translations miss.
+constexpr std::size_t kMappedBlock = std::size_t{4} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+std::size_t MappedLength(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+// Zero-filled, as every fresh mapping is.
+unsigned char* MapBlock(std::size_t bytes) {
+  if (bytes > SIZE_MAX - 2 * kHugePage) return nullptr;
+  const std::size_t length = MappedLength(bytes);
+  void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const auto first = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (first + kHugePage - 1) / kHugePage * kHugePage;
+  if (aligned > first) ::munmap(mapped, aligned - first);
+  const std::size_t tail = first + length + kHugePage - (aligned + length);
+  if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + length), tail);
+  ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+  return reinterpret_cast<unsigned char*>(aligned);
+}
+
+// A block with its size in front; zeroed on request.
+void* AllocSizedBlock(std::size_t size, bool zeroed) {
+  if (size > SIZE_MAX - kBlockPrefix) return nullptr;
+  const std::size_t total = size + kBlockPrefix;
+  auto* raw = static_cast<unsigned char*>(AllocateReclaiming([total, zeroed]() -> void* {
+    if (total >= kMappedBlock) return MapBlock(total);
+    return zeroed ? std::calloc(1, total) : std::malloc(total);
+  }));
+  if (!raw) return nullptr;
+  std::memcpy(raw, &size, sizeof size);
+  return raw + kBlockPrefix;
+}
+
 }  // namespace
 
 void SetMemoryReclaimer(std::function<bool()> reclaimer) {
   Reclaimer() = TReclaimer{std::move(reclaimer), std::this_thread::get_id()};
 }
 
-void* AllocGlobalBlock(std::size_t size) {
-  if (size > SIZE_MAX - kBlockPrefix) return nullptr;
-  auto* raw = static_cast<unsigned char*>(
-      AllocateReclaiming([size] { return std::malloc(size + kBlockPrefix); }));
-  if (!raw) return nullptr;
-  std::memcpy(raw, &size, sizeof size);
-  return raw + kBlockPrefix;
-}
+void* AllocGlobalBlock(std::size_t size) { return AllocSizedBlock(size, false); }
 
 std::size_t GlobalBlockSize(const void* block) {
   if (!block) return 0;
@@ -59,7 +92,13 @@ std::size_t GlobalBlockSize(const void* block) {
 }
 
 void FreeGlobalBlock(void* block) {
-  if (block) std::free(static_cast<unsigned char*>(block) - kBlockPrefix);
+  if (!block) return;
+  unsigned char* raw = static_cast<unsigned char*>(block) - kBlockPrefix;
+  const std::size_t total = GlobalBlockSize(block) + kBlockPrefix;
+  if (total >= kMappedBlock)
+    ::munmap(raw, MappedLength(total));
+  else
+    std::free(raw);
 }
 
 int DibRowStride(int bitsPerRow) {
@@ -101,8 +140,7 @@ bool AllocateDibSection(TDibImage& image) {
   if (bytes <= 0 || static_cast<std::uint64_t>(bytes) > SIZE_MAX) return false;
   // Zeroed, so that row padding never carries leftover memory into a saved
   // file (large blocks come from zero pages at no extra cost).
-  auto* bits = static_cast<std::uint8_t*>(
-      AllocateReclaiming([bytes] { return std::calloc(1, static_cast<std::size_t>(bytes)); }));
+  auto* bits = static_cast<std::uint8_t*>(AllocSizedBlock(static_cast<std::size_t>(bytes), true));
   if (!bits) return false;
   image.Bits = bits;
   image.Handle = kSectionHandle;
@@ -125,11 +163,9 @@ bool CreateDibFromHeader(const TDibImage& source, TDibImage& dest) {
 }
 
 void FreeDibImage(TDibImage& image) {
+  // Rows of a bitmap section are a global block as well, only zeroed.
   FreeGlobalBlock(image.Header);
-  if (image.Handle != 0)
-    std::free(image.Bits);
-  else
-    FreeGlobalBlock(image.Bits);
+  FreeGlobalBlock(image.Bits);
   image = TDibImage{};
 }
 

@@ -3,6 +3,7 @@
 // window is begun with a caption ("Reading %s", "Writing %s"), stepped with
 // the fraction done, and ended on every path. Every part may be empty.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +16,11 @@ struct TFileProgress {
   std::function<void(const std::string& caption)> Begin;
   TProgressCallback Step;
   std::function<void()> End;
+  // Sees the rows of a picture being read as they are filled in (`rows`
+  // rows of `width` 24-bit pixels, the first at `first`, the next ones
+  // `stride` bytes apart), each row once: what is measured here is
+  // measured while the rows are still in the processor's cache.
+  std::function<void(const std::uint8_t* first, int rows, int width, std::int64_t stride)> RowsRead;
 };
 
 // Begins the progress with `format` ("Reading %s") filled with the file

@@ -31,6 +31,71 @@ namespace {
 // Rows handed to libjpeg per call; it fills as many as it can at once.
 constexpr int kRowsPerCall = 16;
 
+// The file is read in large pieces: a photograph of several megabytes then
+// takes a few dozen reads instead of thousands.
+constexpr std::size_t kInputBufferSize = 256 * 1024;
+
+// A libjpeg source over a C file, as libjpeg's own, with a larger buffer.
+struct FileSource {
+  jpeg_source_mgr pub;  // first: libjpeg sees only this part
+  std::FILE* file;
+  bool startOfFile;
+  JOCTET* buffer;
+};
+
+void InitSource(j_decompress_ptr cinfo) {
+  reinterpret_cast<FileSource*>(cinfo->src)->startOfFile = true;
+}
+
+// At the end of the file an end-of-picture marker is put in after a warning
+// (which our error manager turns into a read error), as libjpeg's own does.
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+  auto* source = reinterpret_cast<FileSource*>(cinfo->src);
+  std::size_t read = std::fread(source->buffer, 1, kInputBufferSize, source->file);
+  if (read == 0) {
+    if (source->startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    source->buffer[0] = 0xFF;
+    source->buffer[1] = JPEG_EOI;
+    read = 2;
+  }
+  source->pub.next_input_byte = source->buffer;
+  source->pub.bytes_in_buffer = read;
+  source->startOfFile = false;
+  return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+  jpeg_source_mgr* source = cinfo->src;
+  if (count <= 0) return;
+  while (count > static_cast<long>(source->bytes_in_buffer)) {
+    count -= static_cast<long>(source->bytes_in_buffer);
+    FillInputBuffer(cinfo);
+  }
+  source->next_input_byte += count;
+  source->bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+void TermSource(j_decompress_ptr) {}
+
+void InstallFileSource(jpeg_decompress_struct& cinfo, std::FILE* file) {
+  auto pool = [&cinfo](std::size_t bytes) {
+    return (*cinfo.mem->alloc_large)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_PERMANENT, bytes);
+  };
+  auto* source = static_cast<FileSource*>(pool(sizeof(FileSource)));
+  source->buffer = static_cast<JOCTET*>(pool(kInputBufferSize));
+  source->file = file;
+  source->startOfFile = true;
+  source->pub.init_source = InitSource;
+  source->pub.fill_input_buffer = FillInputBuffer;
+  source->pub.skip_input_data = SkipInputData;
+  source->pub.resync_to_restart = jpeg_resync_to_restart;
+  source->pub.term_source = TermSource;
+  source->pub.bytes_in_buffer = 0;
+  source->pub.next_input_byte = nullptr;
+  cinfo.src = &source->pub;
+}
+
 bool IsConvertible(J_COLOR_SPACE space, int components) {
   return (space == JCS_GRAYSCALE && components == 1) ||
          ((space == JCS_YCbCr || space == JCS_RGB) && components == 3);
@@ -60,7 +125,9 @@ void ReadRows(jpeg_decompress_struct& cinfo, DecodeJob& job) {
     const JDIMENSION count = std::min<JDIMENSION>(kRowsPerCall, height - first);
     for (JDIMENSION i = 0; i < count; ++i)
       rows[i] = job.bits + static_cast<std::int64_t>(height - 1 - (first + i)) * stride;
-    jpeg_read_scanlines(&cinfo, rows, count);
+    const JDIMENSION read = jpeg_read_scanlines(&cinfo, rows, count);
+    if (read > 0 && job.owner->OnRows)
+      job.owner->OnRows(rows[0], static_cast<int>(read), static_cast<int>(cinfo.output_width), -stride);
   }
 }
 
@@ -87,7 +154,7 @@ bool RunDecode(DecodeJob& job) {
   }
   jpeg_create_decompress(&cinfo);
   jpeg::InstallProgressMonitor(monitor, *job.owner, reinterpret_cast<j_common_ptr>(&cinfo));
-  jpeg_stdio_src(&cinfo, job.source);
+  InstallFileSource(cinfo, job.source);
   jpeg_read_header(&cinfo, TRUE);
   DecodeAccess::KeepDensity(*job.owner, cinfo);
   if (!IsConvertible(cinfo.jpeg_color_space, cinfo.num_components)) ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 #include "imaging/DibImage.h"
 #include "imaging/JpegComponent.h"
@@ -25,6 +26,10 @@ class TJPEGFileDecompressor : public TJPEGComponent {
   // bits; CMYK and other colour spaces, damaged or truncated data, pictures
   // over MaxPictureBytes() and an abort all fail.
   bool Decompress(std::FILE* source, TBitmapInfoHeader& header, std::uint8_t*& bits);
+
+  // Sees the rows as they are decoded, a few at a time, top row first
+  // (TFileProgress::RowsRead); none when empty.
+  std::function<void(const std::uint8_t* first, int rows, int width, std::int64_t stride)> OnRows;
 
   // The JFIF density of the last picture read (unit 0 and 1:1 when the
   // file has no JFIF marker).

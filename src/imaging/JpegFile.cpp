@@ -43,6 +43,7 @@ bool DecompressFile(std::FILE* file, const std::filesystem::path& fileName,
                     TBitmapInfoHeader& header, std::uint8_t*& bits) {
   ScopedFileProgress scope(progress, kCaptionReading, fileName);
   ProgressLink link(decompressor, progress.Step);
+  decompressor.OnRows = progress.RowsRead;
   return decompressor.Decompress(file, header, bits);
 }
 

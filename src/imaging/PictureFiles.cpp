@@ -52,6 +52,12 @@ bool ReadPictureFile(const std::filesystem::path& fileName, const TFileProgress&
     return false;
   }
   if (!ReadByFormat(fileName, progress, picture.Image)) return false;
+  // The JPEG reader shows its rows while decoding; the others all at once.
+  const TDibImage& image = picture.Image;
+  if (progress.RowsRead && PictureFormatForReading(fileName) != TPictureFormat::Jpeg &&
+      image.Header->biBitCount == 24)
+    progress.RowsRead(DibRow(image, 0), image.Header->biHeight, image.Header->biWidth,
+                      -static_cast<std::int64_t>(DibImageRowStride(*image.Header)));
   return TakeMetadata(fileName, picture);
 }
 

@@ -310,6 +310,10 @@ void TPanoramaForm::CanvasMouseDown(QMouseEvent* event) {
     if (hit >= 0) {
       hitWasNotActive_ = hit != 0;
       BringToFront(images_, hit);
+      // A picture that comes up from behind others is drawn whole at once:
+      // the band moved over it repaints from the new order, and would
+      // otherwise leave strips of it along its trail.
+      if (hitWasNotActive_) InvalidateFramed(images_.front());
       imageHit_ = true;
       ChooseThumbSides(c, FramedRect(images_.front()));
       UpdateBarsForActive();
@@ -335,9 +339,6 @@ void TPanoramaForm::CanvasMouseDown(QMouseEvent* event) {
         handPress_ = SnappedClient(c);
         moveTool_.BeginDrag(CanvasViewport(), handPress_.x(), handPress_.y());
       }
-      break;
-    case pnFrameOne:
-      if (imageHit_ && hitWasNotActive_) InvalidateFramed(images_.front());
       break;
     case pnFrameAll: {
       const TRect common = GetCommonFrame();

@@ -2,11 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,8 +17,10 @@
 #include "platform/ProgramFolder.h"
 #include "platform/UserChannel.h"
 #include "printing/PaintBox.h"
+#include "printing/PaperChange.h"
 #include "printing/PrintFont.h"
 #include "printing/PrinterDevice.h"
+#include "printing/PrinterSetup.h"
 #include "widgets/EditNumbers.h"
 #include "widgets/UpDownArrows.h"
 
@@ -54,14 +54,14 @@ TPrinterSource CurrentPrinterSource() {
   TPrinterSource source;
   source.Metrics = [] { return ReadPrinterMetrics(CurrentPrinter()); };
   source.Name = [] { return PrinterDisplayName(CurrentPrinter()); };
-  source.Setup = [](QWidget* parent) {
-    QPrintDialog dialog(&CurrentPrinter(), parent);
-    dialog.setWindowTitle("Printer setup");
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
-    // The platform dialog offers "Print"; here it only chooses the printer.
-    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
-      if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText("OK");
-    return dialog.exec() == QDialog::Accepted;
+  source.Setup = [](QWidget* parent, int& copies) {
+    QPrinter& printer = CurrentPrinter();
+    TPrinterSetupDlg dialog(parent, InstalledPrinterOffers(), ChoiceOf(printer, copies));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const TPrinterChoice choice = dialog.Choice();
+    ApplyPrinterChoice(printer, choice);
+    copies = choice.Copies;
+    return true;
   };
   return source;
 }
@@ -456,11 +456,22 @@ void TPrintForm::edtCopiesChange(const QString& text) {
   udCopies_->SetPositionOnly(*copies);
 }
 
+// The copies shown there are those of this dialog. On another paper the
+// images are carried over so that none reaches beyond the printable area.
 void TPrintForm::btPrinterSetupClick() {
-  if (printer_.Setup && printer_.Setup(this)) {
-    ReadPrinterMetrics();
-    Repaint();
-  }
+  int copies = udCopies_->Position();
+  if (!printer_.Setup || !printer_.Setup(this, copies)) return;
+  udCopies_->SetPosition(std::clamp(copies, kMinCopies, kMaxCopies));
+  const TPrinterMetrics before = metrics_;
+  const TPrinterMetrics after = printer_.Metrics();
+  const bool otherPaper = !(after == before);
+  if (placements_ && otherPaper)
+    for (int i = 0; i < placements_->Count(); ++i)
+      CarryPlacement(*placements_->Items(i), before, after, units_);
+  ReadPrinterMetrics();
+  // The active image's boxes show its options' values as typed ones.
+  if (otherPaper) SetCheckBoxes();
+  Repaint();
 }
 
 void TPrintForm::PageControlChange() { Repaint(); }
@@ -492,6 +503,7 @@ void TPrintForm::btStartClick() {
 }
 
 void TPrintForm::Repaint() {
+  if (pbx_PaperPage_) pbx_PaperPage_->update();
   if (pbx_PrintedPage_) pbx_PrintedPage_->update();
 }
 

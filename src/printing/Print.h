@@ -34,8 +34,9 @@ class TUpDownArrows;
 struct TPrinterSource {
   std::function<TPrinterMetrics()> Metrics;
   std::function<QString()> Name;
-  // "Printer setup": true when the user chose (another) printer or paper.
-  std::function<bool(QWidget* parent)> Setup;
+  // "Printer setup", showing `copies` and changing them: true when the user
+  // chose (another) printer, paper or orientation.
+  std::function<bool(QWidget* parent, int& copies)> Setup;
 };
 // The program's current printer.
 TPrinterSource CurrentPrinterSource();
@@ -138,6 +139,7 @@ class TPrintForm : public QDialog {
   void Repaint();
 
   // Preview (PrintPreview.cpp).
+  void PaintPaper(QPainter& painter);
   void PaintPrintedPage(QPainter& painter);
   const QImage& PreviewImage(const TPrintPlacement& placement);
   QRect FillingRect(const TPageFillingItem& item) const;

@@ -189,11 +189,7 @@ QWidget* TPrintForm::CreatePreview() {
   static_cast<QFrame*>(PagePanel_)->setFrameShape(QFrame::StyledPanel);
   PagePanel_->setFixedSize(kPagePanelWidth, kPagePanelHeight);
   pbx_PaperPage_ = NamedControl<TPaintBox>("pbx_PaperPage", PagePanel_);
-  pbx_PaperPage_->OnPaint = [this](QPainter& painter) {
-    const QRect all = pbx_PaperPage_->rect();
-    painter.fillRect(all, Qt::white);
-    painter.fillRect(all, QBrush(QColor(128, 128, 128), Qt::BDiagPattern));
-  };
+  pbx_PaperPage_->OnPaint = [this](QPainter& painter) { PaintPaper(painter); };
   pan_PrintedPage_ = NamedControl<QWidget>("pan_PrintedPage", pbx_PaperPage_);
   pbx_PrintedPage_ = NamedControl<TPaintBox>("pbx_PrintedPage", pan_PrintedPage_);
   pbx_PrintedPage_->OnPaint = [this](QPainter& painter) { PaintPrintedPage(painter); };

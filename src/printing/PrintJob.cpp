@@ -53,24 +53,37 @@ TPrintResult PrintPlacements(QWidget* owner, const TPrintPlacementList& placemen
     abortForm->SetPrinterName(QString("on %1").arg(target.Name()));
     abortForm->show();
     for (int i = placements.Count() - 1; i >= 0; --i) {
-      if (target.Aborted() || cancelled) break;
       const TPrintPlacement& placement = *placements[i];
       abortForm->SetImageName(QString::fromStdString(placement.Name));
-      DrawPlacement(target, placement, margins, font, color);
+      // The box shows the image before it is drawn, and a Cancel pressed
+      // meanwhile is heard.
       target.ProcessMessages();
+      if (target.Aborted() || cancelled) break;
+      DrawPlacement(target, placement, margins, font, color);
+    }
+  }
+  TPrintResult result = TPrintResult::Printed;
+  if (target.Aborted()) {
+    result = TPrintResult::Aborted;
+  } else if (cancelled) {
+    target.Abort();
+    result = TPrintResult::Cancelled;
+  } else {
+    // The box stays, with Cancel working, until the printer has the job.
+    switch (target.End([&cancelled] { return cancelled; })) {
+      case TSendResult::Sent:
+        break;
+      case TSendResult::Cancelled:
+        result = TPrintResult::Cancelled;
+        break;
+      case TSendResult::Failed:
+        result = TPrintResult::Failed;
+        break;
     }
   }
   abortForm.reset();
-  if (target.Aborted()) return TPrintResult::Aborted;
-  if (cancelled) {
-    target.Abort();
-    return TPrintResult::Cancelled;
-  }
-  if (!target.End()) {
-    ReportRefusal(target.Name());
-    return TPrintResult::Failed;
-  }
-  return TPrintResult::Printed;
+  if (result == TPrintResult::Failed) ReportRefusal(target.Name());
+  return result;
 }
 
 }  // namespace velmora

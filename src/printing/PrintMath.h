@@ -21,6 +21,8 @@ struct TPrinterMetrics {
   std::int32_t OffsetY = 0;        // top margin
   int PrintableWidthMm = 210;
   int PrintableHeightMm = 297;
+
+  bool operator==(const TPrinterMetrics&) const = default;
 };
 
 // Up-down steps per unit: whole millimetres, tenths of an inch.

@@ -49,6 +49,33 @@ const QImage& TPrintForm::PreviewImage(const TPrintPlacement& p) {
   return previewImages_.emplace(&p, std::move(image)).first->second;
 }
 
+// The paper: white, its margins hatched. Whatever reaches beyond the
+// printable area shows there, over the margins (the printable area's panel
+// covers the rest): images faintly and framed in red, for that part is not
+// printed, and the rectangles of earlier jobs dotted.
+void TPrintForm::PaintPaper(QPainter& painter) {
+  const QRect all = pbx_PaperPage_->rect();
+  painter.fillRect(all, Qt::white);
+  painter.fillRect(all, QBrush(QColor(128, 128, 128), Qt::BDiagPattern));
+  const QPoint origin = pan_PrintedPage_->pos();
+  for (int i = placements_ ? placements_->Count() - 1 : -1; i >= 0; --i) {
+    const TPrintPlacement& p = *placements_->Items(i);
+    const QRect rect = PreviewRect(p).translated(origin);
+    if (rect.width() <= 0 || rect.height() <= 0) continue;
+    painter.setOpacity(0.5);
+    painter.drawImage(rect, PreviewImage(p));
+    painter.setOpacity(1);
+    painter.setPen(QPen(Qt::red, 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+  }
+  painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+  const int page = SelectedPage();
+  for (int i = 0; i < fillings_.Count(); ++i)
+    if (fillings_[i]->PageIndex == page)
+      painter.drawRect(FillingRect(*fillings_[i]).translated(origin));
+}
+
 void TPrintForm::PaintPrintedPage(QPainter& painter) {
   painter.fillRect(pbx_PrintedPage_->rect(), Qt::white);
   painter.setFont(previewFont_);

@@ -2,15 +2,20 @@
 // program run directly on the same document, regions and settings.
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "BatchTestSupport.h"
+#include "ResultImageData.h"
 #include "ScriptedHost.h"
 #include "ScriptedUserChannel.h"
 #include "control/Dispatch.h"
 #include "control/GeometryCommands.h"
 #include "engine/Analysis.h"
+#include "imaging/MetadataFixtures.h"
 
 namespace velmora::testing {
 namespace {
@@ -208,6 +213,88 @@ TEST(BatchIdentity, ToolResultsEqualTheProcessingControlByteForByte) {
     if (std::string(test.Name) != "fill layer") {
       EXPECT_FALSE(AllPixels(tool.Get()) == AllPixels(original.Get()));
     }
+  }
+}
+
+
+// The results of every operation from a few small pictures (a JPEG photograph,
+// the same with camera metadata and held on its side, a BMP scan and a TIFF),
+// in every output format, against the table recorded by the program as it
+// was: a change of the readers, the analysis, the kernels or the writers that
+// moves one byte of a result's image data shows here. Recording a new table
+// (VELMORA_RECORD_RESULTS=1) is only for a change of results that is meant.
+const std::filesystem::path kRecordedResults = BATCH_TESTDATA "/recorded-results.txt";
+
+std::vector<std::filesystem::path> RecordingInputs(const TempDir& dir) {
+  std::vector<std::filesystem::path> inputs;
+  for (const char* name : {"photo.jpg", "scan.bmp", "print.tif"}) {
+    inputs.push_back(dir / name);
+    std::filesystem::copy_file(std::filesystem::path(BATCH_TESTDATA) / name, inputs.back());
+  }
+  inputs.push_back(dir / "camera.jpg");
+  std::filesystem::copy_file(dir / "photo.jpg", inputs.back());
+  AddCameraMetadata(inputs.back(), 6);
+  return inputs;
+}
+
+std::string CaseSlug(const std::string& name) {
+  std::string slug = name;
+  for (char& c : slug)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+  return slug;
+}
+
+// "case|input|format" -> fingerprint of the result's image data.
+using TFingerprints = std::map<std::string, std::string>;
+
+TFingerprints ReadRecordedResults() {
+  TFingerprints table;
+  std::ifstream in(kRecordedResults);
+  std::string key, fingerprint;
+  while (in >> key >> fingerprint) table[key] = fingerprint;
+  return table;
+}
+
+void WriteRecordedResults(const TFingerprints& table) {
+  std::ofstream out(kRecordedResults, std::ios::trunc);
+  for (const auto& [key, fingerprint] : table) out << key << " " << fingerprint << "\n";
+}
+
+TEST(BatchIdentity, ResultsStayAsRecorded) {
+  TempDir dir;
+  const std::vector<std::filesystem::path> inputs = RecordingInputs(dir);
+  TFingerprints found;
+  for (const IdentityCase& test : Cases())
+    for (const std::string format : {"bmp", "jpg", "tif"}) {
+      SCOPED_TRACE(std::string(test.Name) + " as " + format);
+      const std::filesystem::path folder = dir / (CaseSlug(test.Name) + "-" + format);
+      std::vector<std::string> arguments = test.Arguments;
+      for (const std::string extra : {"--on-question", "yes", "--format", format.c_str(), "-d"})
+        arguments.push_back(extra);
+      arguments.push_back(folder.string());
+      for (const auto& input : inputs) arguments.push_back(input.string());
+      const ToolRun run = RunBatchTool(arguments, dir / "log.txt");
+      ASSERT_EQ(run.ExitCode, 0) << run.Log;
+      for (const auto& input : inputs) {
+        const auto result = folder / (input.stem().string() + "." + format);
+        const std::vector<unsigned char> data = ResultImageData(result);
+        EXPECT_FALSE(data.empty()) << result;
+        found[CaseSlug(test.Name) + "|" + input.filename().string() + "|" + format] = Fingerprint(data);
+      }
+    }
+  if (std::getenv("VELMORA_RECORD_RESULTS")) {
+    WriteRecordedResults(found);
+    GTEST_SKIP() << "recorded " << found.size() << " results in " << kRecordedResults;
+  }
+  const TFingerprints recorded = ReadRecordedResults();
+  ASSERT_FALSE(recorded.empty()) << kRecordedResults;
+  for (const auto& [key, fingerprint] : recorded) {
+    const auto it = found.find(key);
+    if (it == found.end()) {
+      ADD_FAILURE() << key << " was recorded but no longer runs";
+      continue;
+    }
+    EXPECT_EQ(it->second, fingerprint) << key << ": the image data changed";
   }
 }
 

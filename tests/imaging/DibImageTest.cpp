@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace velmora {
@@ -108,6 +109,24 @@ TEST(DibImage, HolderFreesOnceAndHandsOver) {
   TDibImage raw = b.Release();
   EXPECT_TRUE(b.Empty());
   FreeDibImage(raw);
+}
+
+TEST(DibImage, PictureSizedBlocksKeepTheirSizeAndSectionsStartCleared) {
+  // Blocks of a picture's size come from the system rather than the heap.
+  const std::size_t bytes = (std::size_t{9} << 20) + 5;
+  auto* block = static_cast<std::uint8_t*>(AllocGlobalBlock(bytes));
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(GlobalBlockSize(block), bytes);
+  block[0] = 1;
+  block[bytes - 1] = 2;
+  FreeGlobalBlock(block);
+
+  DibHolder big;
+  big.Get().Header = NewHeader(2001, 1501, 24, 40);
+  ASSERT_TRUE(AllocateDibSection(big.Get()));
+  const std::int64_t size = DibImageSize(*big.Get().Header);
+  EXPECT_TRUE(std::all_of(big.Get().Bits, big.Get().Bits + size, [](std::uint8_t b) { return b == 0; }));
+  big.Get().Bits[size - 1] = 7;
 }
 
 TEST(DibImage, GlobalBlockRowsAreFreedAsBlocks) {

@@ -165,6 +165,38 @@ TEST_F(JpegComponentsTest, RefusesPicturesThatAreNot24Bit) {
   picture_.Header->biBitCount = 24;
 }
 
+// The rows as the decoder shows them: each once, top row first, and the
+// same bytes as the picture it returns. The file is larger than the
+// reader's buffer, so the reads go on across refills; cut short, it fails.
+TEST(JpegRowsRead, EveryRowOnceTopFirstAcrossBufferRefills) {
+  TDibImage noisy = testing::MakePhotoPicture(1200, 900);
+  TJPEGFileCompressor compressor;
+  compressor.Quality = 100;
+  const Bytes bytes = Encode(noisy, compressor);
+  FreeDibImage(noisy);
+  ASSERT_GT(bytes.size(), 512u * 1024);
+  std::vector<int> rowsSeen;
+  std::vector<unsigned char> seen;
+  TJPEGFileDecompressor decompressor;
+  decompressor.OnRows = [&](const std::uint8_t* first, int rows, int width, std::int64_t stride) {
+    for (int i = 0; i < rows; ++i) {
+      rowsSeen.push_back(static_cast<int>(rowsSeen.size()));
+      seen.insert(seen.end(), first + i * stride, first + i * stride + 3 * width);
+    }
+  };
+  DecodeResult result = Decode(bytes, decompressor);
+  ASSERT_TRUE(result.ok);
+  ASSERT_EQ(rowsSeen.size(), 900u);
+  std::vector<unsigned char> rows;
+  for (int y = 0; y < 900; ++y) {
+    const std::uint8_t* row = DibRow(result.image, y);
+    rows.insert(rows.end(), row, row + 3 * 1200);
+  }
+  EXPECT_TRUE(seen == rows);
+  FreeDibImage(result.image);
+  EXPECT_FALSE(Decode(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() * 3 / 4))).ok);
+}
+
 TEST(JpegColourSpaces, GrayscaleOpensAs24BitGray) {
   RawJpeg spec;
   spec.space = JCS_GRAYSCALE;

@@ -1,6 +1,7 @@
 #include <QAbstractScrollArea>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
@@ -72,6 +73,26 @@ struct FormFixture {
     return wrong;
   }
 
+  // The canvas as the screen shows it now (not painted anew), checked
+  // against the plane except on the outline of `band` (2 pixels wide).
+  int WrongShownPixels(const QRect& band) {
+    const QPoint at = Canvas()->mapTo(form.get(), QPoint(0, 0));
+    const QImage shown =
+        form->screen()
+            ->grabWindow(form->winId(), at.x(), at.y(), Canvas()->width(), Canvas()->height())
+            .toImage();
+    const QRect outer = band.adjusted(-2, -2, 2, 2);
+    const QRect inner = band.adjusted(3, 3, -3, -3);
+    int wrong = 0;
+    for (int y = 0; y < shown.height(); y += 2)
+      for (int x = 0; x < shown.width(); x += 2) {
+        if (!band.isNull() && outer.contains(x, y) && !inner.contains(x, y)) continue;
+        const QPoint p = form->ClientToPanorama(QPoint(x, y));
+        if (shown.pixel(x, y) != ExpectedPlanePixel(form->Images(), p.x(), p.y(), kWhite)) ++wrong;
+      }
+    return wrong;
+  }
+
   std::vector<DibHolder> pictures;
   std::unique_ptr<TPanoramaForm> form;
   // The zoom the dialog chose when it was shown.
@@ -95,6 +116,7 @@ class PanoramaFormTest : public QObject {
   void ArrowKeysMoveTheActivePicture();
   void CtrlArrowsTrimTheActivePicture();
   void HandDragMovesAndStopsAtTheOrigin();
+  void HandDragFromBehindLeavesNoTrail();
   void FrameOneBringsAPictureToTheFront();
   void FrameAllCropsOnStart();
   void ZoomTools();
@@ -283,6 +305,26 @@ void PanoramaFormTest::HandDragMovesAndStopsAtTheOrigin() {
   const QPoint at = f.ClientOf(50, 50);
   f.Drag(at, at + QPoint(10, 5));
   QCOMPARE(f.Image(2).Position, (TPlanePoint{20, 10}));
+}
+
+// A picture pressed where it shows from behind the others comes to the
+// front whole at once: at no moment of the drag does the screen show
+// strips of it along the band's trail, nor the old order.
+void PanoramaFormTest::HandDragFromBehindLeavesNoTrail() {
+  FormFixture f(ThreePictures());
+  QCoreApplication::processEvents();
+  const QPoint from = f.ClientOf(110, 90);
+  QTest::mousePress(f.Canvas(), Qt::LeftButton, Qt::NoModifier, from);
+  QCOMPARE(f.form->Images().front().Index, 1);
+  const QRect framed(f.ClientOf(20, 20), f.ClientOf(120, 100) - QPoint(1, 1));
+  for (const QPoint step : {QPoint(0, 0), QPoint(7, 3), QPoint(15, 9), QPoint(24, 12)}) {
+    QTest::mouseMove(f.Canvas(), from + step);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.WrongShownPixels(framed.translated(step)), 0);
+  }
+  QTest::mouseRelease(f.Canvas(), Qt::LeftButton, Qt::NoModifier, from + QPoint(24, 12));
+  QCoreApplication::processEvents();
+  QCOMPARE(f.WrongShownPixels(QRect()), 0);
 }
 
 void PanoramaFormTest::FrameOneBringsAPictureToTheFront() {

@@ -7,13 +7,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
 
 #include "PrintTestSupport.h"
 #include "ScriptedUserChannel.h"
 #include "platform/UserChannel.h"
+#include "printing/PaperSizes.h"
 #include "printing/PrintFont.h"
+#include "printing/PrinterSetup.h"
 #include "widgets/UpDownArrows.h"
 
 using namespace velmora;
@@ -448,15 +451,104 @@ class PrintFormTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&form));  // painting huge rectangles is safe
   }
 
-  void printerSetupRereadsTheMetrics() {
-    int setups = 0;
-    PrintFolder folder;
-    TProgramConfiguration config;
-    SetDefaultConfiguration(config);
-    TPrintForm form(nullptr, config, TestPrinter(&setups));
-    Control<QPushButton>(form, "btPrinterSetup")->click();
-    QCOMPARE(setups, 1);
-    QCOMPARE(Control<QLabel>(form, "lbCurrentPrinter")->text(), QString("Test printer"));
+  // "Printer setup" shows the dialog's copies and sets them. On the paper
+  // chosen there (Letter landscape at 600 dpi) the page, its label, the
+  // preview and the limits follow it; the fitted image is fitted again, the
+  // centred one centred again, and one that would now reach below the
+  // printable area moves up into it.
+  void printerSetupFollowsThePaper() {
+    Setup s;
+    ScriptedPrinter printer;
+    printer.next = LetterLandscapeMetrics();
+    printer.chosenCopies = 4;
+    s.form = std::make_unique<TPrintForm>(nullptr, s.config, printer.Source());
+    s.form->SetPrintImages(&s.list);
+    s.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.form.get()));
+    s.Box("cb_KeepAspectRatio")->setChecked(true);
+    s.Box("cb_FitToPage")->setChecked(true);
+    s.list[1]->Top = 3000;  // tall.jpg, 599 x 1199, low on the A4 page
+    s.list[2]->CenterHorizontally = s.list[2]->CenterVertically = true;
+    Control<QLineEdit>(*s.form, "edtCopies")->setText("3");
+    Control<QPushButton>(*s.form, "btPrinterSetup")->click();
+    QCOMPARE(printer.copiesShown, 3);
+    QCOMPARE(Control<QLineEdit>(*s.form, "edtCopies")->text(), QString("4"));
+    QCOMPARE(Control<QLabel>(*s.form, "lb_PageSize")->text(), QString("279 x 216 mm"));
+    QCOMPARE(Control<QLabel>(*s.form, "lb_PrinterResolution")->text(), QString("600 x 600 dpi"));
+    QCOMPARE(Control<QWidget>(*s.form, "pbx_PaperPage")->size(), QSize(279, 216));
+    QCOMPARE(Control<QWidget>(*s.form, "pbx_PrintedPage")->size(), QSize(274, 211));
+    QCOMPARE(double(s.form->Limits().Width.Max), 274.0);
+    QCOMPARE(s.Active().Width, 6472);
+    QCOMPARE(s.Active().Height, 3236);
+    QCOMPARE(Control<QLineEdit>(*s.form, "edtWidth")->text(), QString("274.00"));
+    QCOMPARE(s.list[1]->Left, 140);
+    QCOMPARE(s.list[1]->Top, 60 + 4984 - 2398);
+    QCOMPARE(s.list[2]->Left, (6600 - 200) / 2);
+    QCOMPARE(s.list[2]->Top, (5100 - 200) / 2);
+    // Cancelled, nothing changes.
+    printer.accept = false;
+    printer.next = TestMetrics();
+    Control<QPushButton>(*s.form, "btPrinterSetup")->click();
+    QCOMPARE(printer.setups, 2);
+    QCOMPARE(s.Active().Width, 6472);
+    QCOMPARE(Control<QLineEdit>(*s.form, "edtCopies")->text(), QString("4"));
+  }
+
+  // "Printer setup" shows the current choice; another printer offers its
+  // own paper with its own default chosen; the choice comes back whole.
+  void printerSetupOffersEachPrinterItsPaper() {
+    const QPageSize a4(QPageSize::A4), letter(QPageSize::Letter), a5(QPageSize::A5);
+    const QPageSize photo = PhotoPaperSizes().first();
+    TPrinterSetupDlg dialog(nullptr,
+                            {{"Office", {a4, letter}, a4},
+                             {"Photo", {letter, a5, photo}, letter},
+                             {QString(), PdfPaperSizes(), a4}},
+                            {"Office", letter, QPageLayout::Landscape, 3});
+    auto* printer = Control<QComboBox>(dialog, "cbx_Printer");
+    auto* paper = Control<QComboBox>(dialog, "cbx_PaperSize");
+    QCOMPARE(dialog.windowTitle(), QString("Printer setup"));
+    QCOMPARE(printer->currentText(), QString("Office"));
+    QCOMPARE(printer->itemText(2), QString("Print to File (PDF)"));
+    QCOMPARE(paper->currentIndex(), 1);
+    QCOMPARE(paper->currentText(), PaperLabel(letter));
+    QVERIFY(Control<QRadioButton>(dialog, "rb_Landscape")->isChecked());
+    QCOMPARE(Control<QSpinBox>(dialog, "edt_Copies")->value(), 3);
+    printer->setCurrentIndex(1);
+    QCOMPARE(paper->count(), 3);
+    QCOMPARE(paper->currentIndex(), 0);
+    paper->setCurrentIndex(2);
+    Control<QRadioButton>(dialog, "rb_Portrait")->click();
+    Control<QSpinBox>(dialog, "edt_Copies")->setValue(5);
+    const TPrinterChoice choice = dialog.Choice();
+    QCOMPARE(choice.Printer, QString("Photo"));
+    QVERIFY(choice.Paper.isEquivalentTo(photo));
+    QCOMPARE(choice.Orientation, QPageLayout::Portrait);
+    QCOMPARE(choice.Copies, 5);
+    printer->setCurrentIndex(2);
+    QVERIFY(dialog.Choice().Printer.isEmpty());
+    QVERIFY(dialog.Choice().Paper.isEquivalentTo(a4));
+  }
+
+  // What reaches beyond the printable area shows over the hatched margin:
+  // the user sees what will not be printed.
+  void previewShowsWhatReachesBeyondThePrintableArea() {
+    Setup s(1);
+    s.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.form.get()));
+    auto* paper = Control<QWidget>(*s.form, "pbx_PaperPage");
+    auto redInRightMargin = [&] {
+      const QImage sheet = paper->grab().toImage();
+      int red = 0;
+      for (int y = 20; y < 40; ++y)
+        for (int x = 205; x < 210; ++x) {
+          const QColor c = sheet.pixelColor(x, y);
+          red += c.red() > 200 && c.green() < 180 && c.blue() < 180;
+        }
+      return red;
+    };
+    QCOMPARE(redInRightMargin(), 0);
+    s.form->SetLeft(200);  // 600 printer pixels wide from 200 mm: beyond the right edge
+    QVERIFY(redInRightMargin() > 20);
   }
 };
 

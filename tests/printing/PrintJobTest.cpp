@@ -41,26 +41,35 @@ class RecordingTarget : public TPrintTarget {
   void DrawText(const QRect& rect, const QString& text, const QFont&, const QColor&) override {
     texts.push_back({rect, text});
   }
+  // Each call notes the image the window names (once per image) and may
+  // press Cancel; the window is up for every one of them.
   void ProcessMessages() override {
     auto* form = owner_->findChild<TAbortPrintForm*>();
     QVERIFY(form && form->isVisible());
-    shown.push_back(form->findChild<QLabel*>("lbImageName")->text());
+    const QString name = form->findChild<QLabel*>("lbImageName")->text();
+    if (shown.isEmpty() || shown.last() != name) shown.push_back(name);
     printerLabel = form->findChild<QLabel*>("lbPrinterName")->text();
-    if (int(shown.size()) == cancelAt) form->findChild<QPushButton*>("btCancel")->click();
+    if (++calls == cancelAt) form->findChild<QPushButton*>("btCancel")->click();
   }
   void Abort() override { ++aborts; }
-  bool End() override {
+  // Hands the page over in two pieces, asking about Cancel after each.
+  TSendResult End(const std::function<bool()>& cancelled) override {
     ++ends;
-    return acceptEnd;
+    for (int piece = 0; piece < 2; ++piece) {
+      ProcessMessages();
+      if (cancelled()) return TSendResult::Cancelled;
+    }
+    ++sent;
+    return acceptEnd ? TSendResult::Sent : TSendResult::Failed;
   }
 
-  int begins = 0, aborts = 0, ends = 0, copies = 0;
+  int begins = 0, aborts = 0, ends = 0, sent = 0, copies = 0, calls = 0;
   QString title, printerLabel;
   QStringList shown;
   std::vector<QRect> images;
   std::vector<QColor> colours;
   std::vector<std::pair<QRect, QString>> texts;
-  int cancelAt = -1;    // press Cancel after this many images
+  int cancelAt = -1;    // press Cancel in this call of ProcessMessages
   int abortAfter = -1;  // the printer ends the job after this many
   bool acceptBegin = true;
   bool acceptEnd = true;
@@ -120,6 +129,7 @@ class PrintJobTest : public QObject {
     QCOMPARE(job.target.texts[0].first, QRect(200 + (80 - 90) / 2, 440, 90, 12));
     QCOMPARE(job.target.texts[1].first, QRect(0 + (80 - 90) / 2, 40, 90, 12));
     QCOMPARE(job.target.ends, 1);
+    QCOMPARE(job.target.sent, 1);
     QCOMPARE(job.target.aborts, 0);
     QVERIFY(!job.owner.findChild<TAbortPrintForm*>());
   }
@@ -131,8 +141,23 @@ class PrintJobTest : public QObject {
     job.target.cancelAt = 2;
     QCOMPARE(job.Print(), TPrintResult::Cancelled);
     QCOMPARE(job.target.shown, QStringList({"third.tif", "second.jpg"}));
+    QCOMPARE(job.target.images.size(), size_t(1));
     QCOMPARE(job.target.aborts, 1);
     QCOMPARE(job.target.ends, 0);
+  }
+
+  // The window stays up, Cancel working, while the page is handed over: a
+  // Cancel then still prints nothing.
+  void cancelWhileThePageIsHandedOverPrintsNothing() {
+    for (int at : {4, 5}) {
+      Job job;
+      job.target.cancelAt = at;
+      QCOMPARE(job.Print(), TPrintResult::Cancelled);
+      QCOMPARE(job.target.images.size(), size_t(3));
+      QCOMPARE(job.target.ends, 1);
+      QCOMPARE(job.target.sent, 0);
+      QVERIFY(!job.owner.findChild<TAbortPrintForm*>());
+    }
   }
 
   // A printer that ends the job itself stops the loop; the job is neither

@@ -6,6 +6,8 @@
 #include <climits>
 
 #include "PrintTestSupport.h"
+#include "printing/PaperChange.h"
+#include "printing/PaperSizes.h"
 #include "printing/PrintMath.h"
 
 namespace velmora {
@@ -153,6 +155,81 @@ TEST(PrintPreview, ScaleFitsThePanel) {
   EXPECT_NEAR(static_cast<double>(PreviewScale(600, 200, 300, 330)), 0.5, 1e-12);
   EXPECT_EQ(ToPreview(2480, 210.0L / 2480), 210);
   EXPECT_EQ(FromPreview(210, 210.0L / 2480), 2480);
+}
+
+// From A4 portrait at 300 dpi to Letter landscape at 600 dpi: sizes and
+// places are kept on paper; centred, fitted and 1 to 1 images follow their
+// options; nothing is left beyond the printable area (274 x 211 mm, 6472 x
+// 4984 printer pixels from the margin of 60).
+TEST(PaperChange, ImagesFollowTheirOptionsAndStayInside) {
+  testing::TestPictures pictures;
+  struct Case {
+    const char* what;
+    TPrintPlacement before;
+    std::int32_t left, top, width, height;
+    bool oneToOne;
+  };
+  auto placed = [](std::int32_t l, std::int32_t t, std::int32_t w, std::int32_t h) {
+    TPrintPlacement p;
+    p.Left = l;
+    p.Top = t;
+    p.Width = w;
+    p.Height = h;
+    return p;
+  };
+  Case cases[] = {
+      {"inside", placed(350, 360, 600, 300), 700, 720, 1200, 600, false},
+      {"low on the page", placed(350, 3000, 300, 300), 700, 4444, 600, 600, false},
+      {"taller than the area", placed(50, 60, 1000, 3389), 100, 60, 1470, 4984, false},
+      {"centred", placed(50, 60, 100, 100), 3200, 2450, 200, 200, false},
+      {"fitted, aspect kept", placed(50, 60, 600, 300), 60, 120, 6472, 3236, false},
+      {"1 to 1", placed(50, 60, 640, 480), 100, 120, 640, 480, true},
+      {"1 to 1, taller than the area", placed(50, 60, 100, 6000), 100, 60, 83, 4984, false},
+  };
+  cases[3].before.CenterHorizontally = cases[3].before.CenterVertically = true;
+  cases[4].before.FitToPage = cases[4].before.KeepAspectRatio = true;
+  cases[4].before.Aspect = 0.5L;
+  cases[5].before.PrintOneToOne = true;
+  cases[5].before.Image = pictures.Add(testing::MakeColourPicture(640, 480, {}));
+  cases[6].before.PrintOneToOne = true;
+  cases[6].before.Image = pictures.Add(testing::MakeColourPicture(100, 6000, {}));
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CarryPlacement(c.before, testing::TestMetrics(), testing::LetterLandscapeMetrics(),
+                   kPrintMillimetres);
+    EXPECT_EQ(c.before.Left, c.left);
+    EXPECT_EQ(c.before.Top, c.top);
+    EXPECT_EQ(c.before.Width, c.width);
+    EXPECT_EQ(c.before.Height, c.height);
+    EXPECT_EQ(c.before.PrintOneToOne, c.oneToOne);
+  }
+}
+
+// The everyday sizes come first, each size once, the photo sizes where the
+// printer takes sizes of its own choosing or its driver lists them.
+TEST(PaperSizes, EverydayFirstEachOnce) {
+  const QPageSize tabloid(QSizeF(11, 14), QPageSize::Inch, "11x14", QPageSize::ExactMatch);
+  const QPageSize photo(QSizeF(4, 6), QPageSize::Inch, "4x6 Photo", QPageSize::ExactMatch);
+  const QList<QPageSize> driver{tabloid, QPageSize(QPageSize::A5), QPageSize(QPageSize::A4),
+                                QPageSize(QPageSize::Letter), QPageSize(QPageSize::Legal),
+                                QPageSize(QPageSize::Letter), photo};
+  auto names = [](const QList<QPageSize>& sizes) {
+    QStringList list;
+    for (const QPageSize& size : sizes) list << size.name();
+    return list.join(", ").toStdString();
+  };
+  const std::string a4 = QPageSize(QPageSize::A4).name().toStdString();
+  const std::string letter = QPageSize(QPageSize::Letter).name().toStdString();
+  const std::string legal = QPageSize(QPageSize::Legal).name().toStdString();
+  const std::string a5 = QPageSize(QPageSize::A5).name().toStdString();
+  EXPECT_EQ(names(OfferedPaperSizes(driver, false)),
+            a4 + ", " + letter + ", " + legal + ", " + a5 + ", 4x6 Photo, 11x14");
+  EXPECT_EQ(names(OfferedPaperSizes(driver, true)),
+            a4 + ", " + letter + ", " + legal + ", " + a5 +
+                ", 10 x 15 cm, 4x6 Photo, 13 x 18 cm, 5 x 7 in, 11x14");
+  EXPECT_EQ(FindPaper(PdfPaperSizes(), QPageSize(QSizeF(100, 150), QPageSize::Millimeter)), 5);
+  EXPECT_EQ(FindPaper(driver, QPageSize(QPageSize::A3)), -1);
+  EXPECT_EQ(PaperLabel(QPageSize(QPageSize::A4)).toStdString(), a4 + " (210 x 297 mm)");
 }
 
 }  // namespace

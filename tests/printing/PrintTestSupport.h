@@ -26,15 +26,50 @@ inline TPrinterMetrics TestMetrics() {
   return m;
 }
 
-inline TPrinterSource TestPrinter(int* setups = nullptr) {
+inline TPrinterSource TestPrinter() {
   TPrinterSource source;
   source.Metrics = [] { return TestMetrics(); };
   source.Name = [] { return QString("Test printer"); };
-  source.Setup = [setups](QWidget*) {
-    if (setups) ++*setups;
-    return true;
-  };
+  source.Setup = [](QWidget*, int&) { return true; };
   return source;
+}
+
+// A printer whose "Printer setup" the test answers: it sees the copies
+// shown, and switches to `next` metrics and `chosenCopies`.
+struct ScriptedPrinter {
+  TPrinterMetrics metrics = TestMetrics();
+  TPrinterMetrics next = TestMetrics();
+  int setups = 0;
+  int copiesShown = 0;
+  int chosenCopies = 0;  // 0: left as shown
+  bool accept = true;
+
+  TPrinterSource Source() {
+    TPrinterSource source;
+    source.Metrics = [this] { return metrics; };
+    source.Name = [] { return QString("Test printer"); };
+    source.Setup = [this](QWidget*, int& copies) {
+      ++setups;
+      copiesShown = copies;
+      if (!accept) return false;
+      metrics = next;
+      if (chosenCopies > 0) copies = chosenCopies;
+      return true;
+    };
+    return source;
+  }
+};
+
+// Letter, landscape, at 600 dpi with margins of 60 printer pixels.
+inline TPrinterMetrics LetterLandscapeMetrics() {
+  TPrinterMetrics m;
+  m.DpiX = m.DpiY = 600;
+  m.PageWidth = 6600;
+  m.PageHeight = 5100;
+  m.OffsetX = m.OffsetY = 60;
+  m.PrintableWidthMm = 274;
+  m.PrintableHeightMm = 211;
+  return m;
 }
 
 // Owns the pictures a placement list refers to.
