@@ -10,13 +10,19 @@
 namespace velmora {
 namespace {
 
-// A block of bytes that may be refused: large copies must not throw.
+struct TFreeBlock {
+  void operator()(std::uint8_t* block) const { FreeGlobalBlock(block); }
+};
+
+// A block of bytes that may be refused: large copies must not throw. They
+// are blocks as a picture's rows are, so that a large one given up goes
+// back to the system at once, where a picture can have it.
 struct TBytes {
-  std::unique_ptr<std::uint8_t[]> Data;
+  std::unique_ptr<std::uint8_t[], TFreeBlock> Data;
   std::size_t Size = 0;
 
   bool Allocate(std::size_t size) {
-    Data.reset(size ? new (std::nothrow) std::uint8_t[size] : nullptr);
+    Data.reset(size ? static_cast<std::uint8_t*>(AllocGlobalBlock(size)) : nullptr);
     Size = Data || size == 0 ? size : 0;
     return Data || size == 0;
   }
@@ -388,6 +394,13 @@ void TDocumentHistory::DropRedoSteps() {
 bool TDocumentHistory::OldestStep(std::uint64_t& sequence) const {
   if (busy_ || steps_.empty()) return false;
   sequence = position_ > 0 ? steps_.front()->Sequence : steps_.back()->Sequence;
+  return true;
+}
+
+bool TDocumentHistory::ReleasePendingCopy() {
+  if (!pending_ || !pending_->Copy.Data) return false;
+  pending_->Copy = TBytes{};
+  pending_->Recordable = false;
   return true;
 }
 

@@ -48,7 +48,8 @@ class TDocumentHistory {
   // Commit after it succeeded, Abandon after it failed or was cancelled.
   // `view` is the caller's own value (the window's zoom), given back by
   // Undo and Redo of a Picture step with the picture it belonged to. When
-  // memory is short for the copy of a Pixels change, the change goes on
+  // memory is short for the copy of a Pixels change, or is needed while
+  // the change runs and no step is left to drop, the change goes on
   // unrecorded: Commit then forgets every step, which no longer leads back.
   void Begin(const TImageDocument& document, TChangeKind kind, std::int32_t view = 0);
   // A Picture change hands over the outgoing picture here, just before the
@@ -104,6 +105,9 @@ class TDocumentHistory {
   bool OldestStep(std::uint64_t& sequence) const;
   // Drops that step; false when there is none or it must stay.
   bool DropOldestStep();
+  // Gives up the copy that a change in progress holds, which then goes on
+  // unrecorded; false when there is none.
+  bool ReleasePendingCopy();
   void DropRedoSteps();
   void Forget(bool keepSaved);
   void Release(std::unique_ptr<TStep>& step);

@@ -49,7 +49,11 @@ bool THistoryBudget::DropOldest() {
       oldestSequence = sequence;
     }
   }
-  return oldest && oldest->DropOldestStep();
+  if (oldest) return oldest->DropOldestStep();
+  // Last, the copies of changes in progress: the change itself comes first.
+  for (TDocumentHistory* history : histories_)
+    if (history->ReleasePendingCopy()) return true;
+  return false;
 }
 
 bool THistoryBudget::MakeRoom(std::uint64_t bytes) {

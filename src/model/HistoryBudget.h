@@ -33,7 +33,8 @@ class THistoryBudget {
   // A new limit; the oldest steps go until the rest fits.
   void SetLimit(std::uint64_t limit);
 
-  // Drops the oldest step that any history can spare; false when none can.
+  // Drops the oldest step that any history can spare, or when none is
+  // left the copy that a change in progress holds; false when none can.
   bool DropOldest();
   // Drops the oldest steps until `bytes` more fit under the limit; false
   // (having dropped what it could) when they cannot.

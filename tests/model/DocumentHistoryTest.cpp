@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DocumentSnapshot.h"
 #include "TestPictures.h"
 #include "model/DocumentHistory.h"
 #include "model/HistoryBudget.h"
@@ -17,27 +18,7 @@ namespace {
 using testing::MakeCoordinatePicture;
 
 // Everything of a document that a step gives back, as bytes and values.
-struct TState {
-  std::vector<std::uint8_t> Header;
-  std::vector<std::uint8_t> Bits;
-  std::string FileName;
-  std::string Xmp;
-  std::vector<std::int32_t> Regions;
-
-  static TState Of(const TImageDocument& d) {
-    TState s;
-    const TDibImage& image = d.Image.Get();
-    const auto* header = reinterpret_cast<const std::uint8_t*>(image.Header);
-    s.Header.assign(header, header + GlobalBlockSize(image.Header));
-    s.Bits.assign(image.Bits, image.Bits + DibPixelBytes(*image.Header));
-    s.FileName = d.FileName;
-    s.Xmp = d.Metadata.Xmp;
-    for (int i = 0; i < d.Regions.Count(); ++i)
-      s.Regions.insert(s.Regions.end(), {d.Regions[i]->Left, d.Regions[i]->Right, d.Regions[i]->Kind});
-    return s;
-  }
-  bool operator==(const TState&) const = default;
-};
+using TState = testing::TDocumentSnapshot;
 
 void Fill(TImageDocument& document, int width, int height, const std::string& name = "photo.bmp") {
   document.Image.Reset(MakeCoordinatePicture(width, height));
@@ -325,7 +306,7 @@ std::uint64_t MappedBytes() {
 }
 
 // Under a limit of address space, a picture that no longer fits is had by
-// dropping undo steps: the history never makes a command fail for lack of
+// dropping undo steps, and then the copy of a change in progress: the history never makes a command fail for lack of
 // memory that would have succeeded without it.
 TEST(HistoryBudget, GivesWayWhenAPictureCannotBeHad) {
 #ifdef VELMORA_ADDRESS_SANITIZER
@@ -363,6 +344,29 @@ TEST(HistoryBudget, GivesWayWhenAPictureCannotBeHad) {
   EXPECT_GE(kept, 1u) << "only as many steps as needed go";
   std::int32_t view = 0;
   EXPECT_TRUE(h.Undo(d, view));
+
+  // With no step left, the copy that a change in progress holds goes, and
+  // the change is not recorded.
+  h.Clear();
+  h.Begin(d, TChangeKind::Pixels);
+  TDibImage same;
+  same.Header = static_cast<TBitmapInfoHeader*>(AllocGlobalBlock(kInfoHeaderSize));
+  *same.Header = TBitmapInfoHeader{kInfoHeaderSize, kSide, kSide, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  limited.rlim_cur = MappedBytes() + kPicture / 2;
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
+  const bool withoutCopy = AllocateDibSection(same);
+  SetMemoryReclaimer([&budget] { return budget.DropOldest(); });
+  const bool withCopy = withoutCopy || AllocateDibSection(same);
+  SetMemoryReclaimer({});
+  setrlimit(RLIMIT_AS, &saved);
+  FreeDibImage(same);
+  Brighten(d, TRect{0, 0, kSide, kSide});
+  h.Commit(d, "Fill layer");
+
+  EXPECT_FALSE(withoutCopy) << "the limit leaves no room for the picture";
+  EXPECT_TRUE(withCopy);
+  EXPECT_FALSE(h.CanUndo());
+  EXPECT_FALSE(d.Saved);
 #endif
 }
 
