@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DocumentSnapshot.h"
 #include "OperationTestSupport.h"
 #include "control/Dispatch.h"
 #include "control/GeometryCommands.h"
@@ -16,36 +17,7 @@
 namespace velmora::testing {
 namespace {
 
-struct TSnapshot {
-  std::vector<std::uint8_t> Header;
-  std::vector<std::uint8_t> Bits;
-  std::string FileName;
-  std::vector<std::uint8_t> Exif;
-  TRGBPixel White, Black;
-  TRect Cut;
-  std::vector<std::int32_t> Marks;
-
-  static TSnapshot Of(const TImageDocument& d) {
-    TSnapshot s;
-    const TDibImage& image = d.Image.Get();
-    const auto* header = reinterpret_cast<const std::uint8_t*>(image.Header);
-    s.Header.assign(header, header + GlobalBlockSize(image.Header));
-    s.Bits.assign(image.Bits, image.Bits + DibPixelBytes(*image.Header));
-    s.FileName = d.FileName;
-    s.Exif = d.Metadata.Exif;
-    s.White = d.WhitePoint;
-    s.Black = d.BlackPoint;
-    s.Cut = d.CutRect;
-    for (const TRefRegionList* list : {&d.Regions, &d.Areas})
-      for (int i = 0; i < list->Count(); ++i) {
-        const TRefRegion& r = *list->Items(i);
-        s.Marks.insert(s.Marks.end(), {r.Left, r.Top, r.Right, r.Bottom, r.Kind,
-                                       static_cast<std::int32_t>(r.Color)});
-      }
-    return s;
-  }
-  bool operator==(const TSnapshot&) const = default;
-};
+using TSnapshot = TDocumentSnapshot;
 
 struct TChangeCase {
   const char* name;
