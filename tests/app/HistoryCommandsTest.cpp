@@ -229,20 +229,23 @@ class HistoryCommandsTest : public QObject {
     QVERIFY(!frame->isWindowModified());
     QVERIFY(child->Saved());
 
-    // The close question follows the mark: asked while it shows...
+    // The close and exit questions follow the mark: asked while it shows...
     Main().mnUndoClick();
     channel_.Clear();
     channel_.QueueAnswer(IDCANCEL);
     Item("mnCloseImage")->trigger();
     QCOMPARE(Main().ImageWindowCount(), 1);
-    QCOMPARE(channel_.Boxes().size(), std::size_t(1));
-    QCOMPARE(QString::fromStdString(channel_.Boxes()[0].text),
-             "Save [" + Path("saved.bmp") + "] before closing?");
+    channel_.QueueAnswer(IDCANCEL);
+    QVERIFY(!Main().close());  // Exit
+    QCOMPARE(channel_.Boxes().size(), std::size_t(2));
+    for (const auto& box : channel_.Boxes())
+      QCOMPARE(QString::fromStdString(box.text),
+               "Save [" + Path("saved.bmp") + "] before closing?");
     // ... and not once redone back to what was saved.
     Main().mnRedoClick();
     Item("mnCloseImage")->trigger();
     QTRY_COMPARE(Main().ImageWindowCount(), 0);
-    QCOMPARE(channel_.Boxes().size(), std::size_t(1));
+    QCOMPARE(channel_.Boxes().size(), std::size_t(2));
   }
 
   void theBackslashKeyAndTheButtonShowThePictureBeforeTheLastStep() {
