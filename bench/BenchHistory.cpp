@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -25,6 +26,10 @@ class UsualCorrectionHost : public TOperationHost {
   int BackgroundDialog(TProgramConfiguration&) override { return IDNO; }
 };
 
+// The change and the restoring of the picture between rounds run untimed
+// and take far longer than a step itself: a fixed number of rounds.
+constexpr int kRounds = 10;
+
 struct HistoryBench {
   HistoryBench() {
     document.Image.Reset(MakePhotoPicture(kWidth, kHeight));
@@ -42,13 +47,17 @@ struct HistoryBench {
       AddMark(document, rkColor, {1000 * (i + 1), 2000, 1000 * (i + 1) + 40, 2040});
   }
 
-  // Every round changes the same picture.
+  // Every round changes the same picture; one of another size (rotated,
+  // resized) is replaced by a copy of it.
   void Restore() {
-    if (DocumentImageWidth(document) == kWidth && DocumentImageHeight(document) == kHeight)
-      std::memcpy(document.Image.Get().Bits, original.Get().Bits,
-                  static_cast<std::size_t>(DibPixelBytes(*original.Get().Header)));
-    else
-      document.Image.Reset(MakePhotoPicture(kWidth, kHeight));
+    const TDibImage& source = original.Get();
+    const auto bytes = static_cast<std::size_t>(DibPixelBytes(*source.Header));
+    if (DocumentImageWidth(document) != kWidth || DocumentImageHeight(document) != kHeight) {
+      TDibImage copy;
+      if (!CreateDibFromHeader(source, copy)) std::abort();
+      document.Image.Reset(copy);
+    }
+    std::memcpy(document.Image.Get().Bits, source.Bits, bytes);
   }
 
   // Times Begin and Commit around `change`, which runs untimed.
@@ -118,26 +127,26 @@ void BM_StepCorrectImage(benchmark::State& state) {
   HistoryBench b;
   b.Record(state, TChangeKind::Pixels, [&] { return b.Operation(kOpCorrectImage); });
 }
-BENCHMARK(BM_StepCorrectImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepCorrectImage)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 void BM_StepFillLayerOfThreeRegions(benchmark::State& state) {
   HistoryBench b;
   b.MarkThreeColorRegions();
   b.Record(state, TChangeKind::Pixels, [&] { return b.Operation(kOpFillLayer); });
 }
-BENCHMARK(BM_StepFillLayerOfThreeRegions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepFillLayerOfThreeRegions)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 void BM_StepConvertToGray(benchmark::State& state) {
   HistoryBench b;
   b.Record(state, TChangeKind::Pixels, [&] { return b.Operation(kOpConvertToGray); });
 }
-BENCHMARK(BM_StepConvertToGray)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepConvertToGray)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 void BM_StepRotate90(benchmark::State& state) {
   HistoryBench b;
   b.Record(state, TChangeKind::Picture, [&] { return b.Rotate(); });
 }
-BENCHMARK(BM_StepRotate90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepRotate90)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 void BM_StepResizeToHalf(benchmark::State& state) {
   HistoryBench b;
@@ -147,13 +156,13 @@ void BM_StepResizeToHalf(benchmark::State& state) {
     });
   });
 }
-BENCHMARK(BM_StepResizeToHalf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepResizeToHalf)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 void BM_StepResolution(benchmark::State& state) {
   HistoryBench b;
   b.Record(state, TChangeKind::Header, [&] { return SetImageResolutionDpi(&b.document, 300, 300); });
 }
-BENCHMARK(BM_StepResolution)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepResolution)->Unit(benchmark::kMicrosecond)->Iterations(kRounds);
 
 void BM_UndoRedoCorrectImage(benchmark::State& state) {
   HistoryBench b;
