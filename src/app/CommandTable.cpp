@@ -100,6 +100,7 @@ QAction* TCommandTable::BuildMenuItem(QMenu* menu, TEntry& entry) {
   action->setObjectName(QString::fromStdString(entry.row.name));
   action->setShortcuts(entry.row.keys);
   action->setVisible(entry.row.visible);
+  action->setCheckable(entry.row.checkable);
   action->installEventFilter(this);
   connect(action, &QAction::triggered, this,
           [this, &entry, action] { Choose(entry, MenuOrKey(action)); });
@@ -154,6 +155,17 @@ QMenu* TCommandTable::Menu(const char* name) const {
 
 void TCommandTable::EnableBy(QWidget* control, TEnablingRule rule) {
   governed_.emplace_back(control, rule);
+}
+
+void TCommandTable::SetCaption(const char* name, const QString& caption, const QString& hint) {
+  const auto found = byName_.find(name);
+  if (found == byName_.end()) return;
+  TEntry& entry = *found->second;
+  if (entry.action && entry.action->text() != caption) entry.action->setText(caption);
+  if (entry.button && entry.button->toolTip() != hint) {
+    entry.button->setToolTip(hint);
+    entry.button->setAccessibleName(hint);
+  }
 }
 
 void TCommandTable::UpdateEnabling(const TCommandState& state) {

@@ -37,6 +37,9 @@ struct TCommandState {
   bool activeCanAutoCorrect = false;
   // An example is being recorded, running or paused.
   bool recording = false;
+  // The active window's history has a step to undo, to redo.
+  bool activeCanUndo = false;
+  bool activeCanRedo = false;
 };
 
 // An enabling rule: a named predicate over the state.
@@ -55,6 +58,8 @@ inline bool ActiveHasAreas(const TCommandState& s) { return s.windowActive && s.
 inline bool ActiveCanAutoCorrect(const TCommandState& s) {
   return s.windowActive && s.activeCanAutoCorrect;
 }
+inline bool ActiveCanUndo(const TCommandState& s) { return s.windowActive && s.activeCanUndo; }
+inline bool ActiveCanRedo(const TCommandState& s) { return s.windowActive && s.activeCanRedo; }
 }  // namespace rules
 
 // A command's button: where it stands and how it looks.
@@ -78,6 +83,7 @@ struct TCommandRow {
   TEnablingRule enabled = rules::Always;
   std::function<void()> handler;
   bool visible = true;  // a menu item kept but not shown
+  bool checkable = false;  // a menu item that shows a check, as a toggle's button stays down
 };
 
 // A menu of the menu bar, or a submenu: its items by row name, in order.
@@ -116,6 +122,10 @@ class TCommandTable : public QObject {
   QMenu* Menu(const char* name) const;
   // A control that runs no command of its own but is enabled by a rule.
   void EnableBy(QWidget* control, TEnablingRule rule);
+  // A command whose caption says what it will do ("Undo Correct image"):
+  // the menu item's caption and the button's hint. Unchanged texts are
+  // left alone, so that an update every event costs nothing.
+  void SetCaption(const char* name, const QString& caption, const QString& hint);
 
   // Enables every menu item, menu, button and other control by its rule.
   void UpdateEnabling(const TCommandState& state);

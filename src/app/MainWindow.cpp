@@ -24,6 +24,8 @@
 #include "control/ui/HelpHook.h"
 #include "control/ui/Progress.h"
 #include "examples/ShowList.h"
+#include "imaging/DibImage.h"
+#include "model/HistoryBudget.h"
 #include "windows/MDIChild.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ui/ActivationKeeper.h"
@@ -60,6 +62,7 @@ TfrmMDIParent::~TfrmMDIParent() {
   created_ = false;
   UnsubscribeSettingChanges(settingsSubscription_);
   SetConfigurationHooks({});
+  SetMemoryReclaimer({});
   if (&CurrentUserChannel() == host_.get()) SetUserChannel(nullptr);
 }
 
@@ -88,6 +91,7 @@ void TfrmMDIParent::FormCreate() {
   CreateLowerPanel();
   CreateStatusBar();
   CreateDesktopCommands();
+  CreateHistory();
 
   LoadConfiguration(ProgramConfig);
   const std::filesystem::path collectionFolder = DefaultCollectionFolder();
@@ -260,6 +264,10 @@ void TfrmMDIParent::customEvent(QEvent* event) {
 // coalesced so that a burst of events costs one update. What the program's
 // own painting and layout post changes nothing the rules look at.
 bool TfrmMDIParent::eventFilter(QObject* watched, QEvent* event) {
+  if (created_ && BeforeKeyEvent(watched, event)) {
+    ScheduleEnabling();
+    return true;
+  }
   switch (event->type()) {
     case QEvent::MouseMove:
     case QEvent::HoverMove:

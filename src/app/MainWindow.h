@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "imaging/DibImage.h"
 #include "imaging/FileProgress.h"
@@ -53,8 +54,16 @@ struct TGeometryOutcome;
 struct TOpenedPicture;
 class TCommandTable;
 struct TCommandState;
+class THistoryBudget;
 
 inline constexpr const char* kProgramCaption = "Velmora 3.72";
+// The history's commands, before they name a step.
+inline constexpr const char* kUndoCaption = "&Undo";
+inline constexpr const char* kRedoCaption = "&Redo";
+inline constexpr const char* kBeforeAfterHint =
+    "Show the picture before the last step (or hold the \\ key)";
+// The key held to see the picture before the last step.
+inline constexpr int kBeforeAfterKey = 0x5c;  // Qt::Key_Backslash
 
 class TfrmMDIParent : public QMainWindow {
   Q_OBJECT
@@ -101,6 +110,12 @@ class TfrmMDIParent : public QMainWindow {
   // The open image windows at the end of the Window menu, the active one
   // checked.
   void UpdateWindowList();
+  // The status bar's word on the picture on show ("Before Correct image"),
+  // empty while the picture shows as it is.
+  QString ComparisonReport() const;
+
+  // The memory all image windows' undo histories share.
+  THistoryBudget& HistoryBudget() { return *historyBudget_; }
 
   // The close question of every image window, the active one first; false
   // when one refused. Windows with nothing unsaved do not ask.
@@ -186,6 +201,12 @@ class TfrmMDIParent : public QMainWindow {
   void btDelAreasClick();
   void tbZoom1to1Click();
   void mnExitClick();
+  // The active picture's history.
+  void mnUndoClick();
+  void mnRedoClick();
+  void mnBeforeAfterClick();
+  // Before and after while the key is held (or the button is down).
+  void SetBeforeKeyHeld(bool held);
   // Tool modes.
   void tbZoomInClick();
   void tbZoomOutClick();
@@ -254,6 +275,17 @@ class TfrmMDIParent : public QMainWindow {
   void AddPanelCommands();
   void AddExampleCommands();
   void AddHelpCommands();
+  void AddEditCommands();
+  // Undo and Redo name the active picture's steps.
+  void UpdateHistoryCommands();
+  // Shows the active window's picture before its last step while the key
+  // is held or the button is down, and every other window's as it is.
+  void ApplyBeforeAfter();
+  // The button up: a change, an undo or another window ends the look.
+  void EndBeforeAfter();
+  void SetBeforeToggle(bool on);
+  bool BeforeKeyEvent(QObject* watched, QEvent* event);
+  void CreateHistory();
   void CreateToolBar();
   void CreateLowerPanel();
   void CreateStatusBar();
@@ -286,7 +318,10 @@ class TfrmMDIParent : public QMainWindow {
   void RunActiveOperation(int code);
   void Rotate(int code);
   void CutFragment();
-  void PlaceGeometryResult(TfrmMDIChild* window, TGeometryOutcome& outcome);
+  // Places the result; one in place of the picture becomes the step `name`
+  // of the window's history (begun before the command ran).
+  void PlaceGeometryResult(TfrmMDIChild* window, TGeometryOutcome& outcome,
+                           const std::string& name);
   TFileProgress FileProgress();
   QString AskPictureFileName(bool save, int& filterIndex, const TfrmMDIChild* window = nullptr);
   // The last folder a picture was opened from or saved to, kept for this
@@ -313,6 +348,7 @@ class TfrmMDIParent : public QMainWindow {
   QLabel* statusZoom_ = nullptr;
   // The window whose pixel panel 0 shows.
   QPointer<TfrmMDIChild> pixelReportOwner_;
+  QLabel* statusCompare_ = nullptr;
   QActionGroup* windowList_ = nullptr;
   QMenu* menuWindow_ = nullptr;
   QButtonGroup* toolGroup_ = nullptr;
@@ -380,6 +416,9 @@ class TfrmMDIParent : public QMainWindow {
   std::unique_ptr<TExamplePlayer> player_;
   std::unique_ptr<TDesktopHost> host_;
   HelpViewer* help_ = nullptr;
+  std::unique_ptr<THistoryBudget> historyBudget_;
+  bool beforeKeyHeld_ = false;
+  bool beforeToggle_ = false;
 };
 
 }  // namespace velmora

@@ -102,6 +102,8 @@ std::vector<TMenuLayout> MenuLayout() {
        "&Help",
        {"mnContents", "mnYourfirststep", "mnNewDevelopments", "mnOurDealers",
         "mnOrderingInformation", "mnTechnicalSupport", kSeparator, "mnAbout"}},
+      // Last, so that no menu an example clicks moves.
+      {"mmnEdit", "&Edit", {"mnUndo", "mnRedo", kSeparator, "mnBeforeAfter"}, WindowActive},
   };
 }
 
@@ -109,7 +111,18 @@ const std::vector<const char*> kToolBarLayout = {
     "tbOpen",         "tbSaveAs",       "tbPrint",       "tbPrintAll",    kSeparator,
     "tbZoomIn",       "tbZoomOut",      "tbZoom1to1",    "tbAdjustWindowSize", kSeparator,
     "tbInternalArea", "tbExternalArea", "btDeleteAreas", "tbCutFragment", kSeparator,
-    "tbInformation",  "btTile",         "btNextWindow",  "bt_CloseAll"};
+    "tbInformation",  "btTile",         "btNextWindow",  "bt_CloseAll",   kSeparator,
+    // After the last button, so that no button an example clicks moves.
+    "tbUndo",         "tbRedo",         "tbBeforeAfter"};
+
+// Redo answers the keys of every desktop's habit.
+QList<QKeySequence> RedoKeys() {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+  for (const QKeySequence& usual :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+    if (!keys.contains(usual)) keys << usual;
+  return keys;
+}
 
 }  // namespace
 
@@ -237,6 +250,21 @@ void TfrmMDIParent::AddExampleCommands() {
          [this] { emit ShowMakerRequested(); }});
 }
 
+// Undo and Redo name their step in their captions and hints as the active
+// picture's history changes (UpdateHistoryCommands).
+void TfrmMDIParent::AddEditCommands() {
+  TCommandTable& t = *commands_;
+  t.Add({"mnUndo", kUndoCaption, StandardKeys(QKeySequence::Undo, "Ctrl+Z"),
+         Tool("tbUndo", "Undo", "Undo", I::Undo), ActiveCanUndo, [this] { mnUndoClick(); }});
+  t.Add({"mnRedo", kRedoCaption, RedoKeys(), Tool("tbRedo", "Redo", "Redo", I::Redo),
+         ActiveCanRedo, [this] { mnRedoClick(); }});
+  TCommandRow before{"mnBeforeAfter", "Show &before the last step", {},
+                     Tool("tbBeforeAfter", kBeforeAfterHint, "Before", I::BeforeAfter, true),
+                     ActiveCanUndo, [this] { mnBeforeAfterClick(); }};
+  before.checkable = true;
+  t.Add(std::move(before));
+}
+
 void TfrmMDIParent::AddHelpCommands() {
   TCommandTable& t = *commands_;
   t.Add({"mnContents", "&Contents", StandardKeys(QKeySequence::HelpContents, "F1"), {}, Always,
@@ -265,6 +293,7 @@ void TfrmMDIParent::CreateCommands() {
   AddPanelCommands();
   AddExampleCommands();
   AddHelpCommands();
+  AddEditCommands();
   menuBar()->setObjectName("MainMenu");
   commands_->BuildMenus(menuBar(), MenuLayout());
   menuWindow_ = commands_->Menu("mmnWindow");

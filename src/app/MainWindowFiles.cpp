@@ -194,6 +194,7 @@ TfrmMDIChild* TfrmMDIParent::CreateImageWindow(TDibImage image, const std::strin
       TfrmMDIChild::CreateInArea(MDIClient_, &toolMode_, name, image, position);
   window->Document().WhitePoint = whitePoint;
   window->Document().BlackPoint = blackPoint;
+  window->SetHistoryBudget(historyBudget_.get());
   window->SetId(windowIdCounter_++);
   connect(window, &TfrmMDIChild::PixelInfo, this,
           [this, window](int x, int y, quint8 red, quint8 green, quint8 blue) {

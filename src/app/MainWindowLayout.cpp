@@ -129,6 +129,10 @@ void TfrmMDIParent::CreateStatusBar() {
   statusHint_->setMinimumWidth(70);
   StatusBar_->addWidget(statusPixel_);
   StatusBar_->addWidget(statusHint_, 1);
+  // Which picture the active window shows: before its last step, or as it is.
+  statusCompare_ = new QLabel;
+  statusCompare_->setObjectName("StatusCompare");
+  StatusBar_->addPermanentWidget(statusCompare_);
   // The zoom of the active window: a small window's caption cuts it off.
   statusZoom_ = new QLabel;
   statusZoom_->setObjectName("StatusZoom");

@@ -86,6 +86,7 @@ QString TfrmMDIParent::ZoomReport() const { return statusZoom_->text(); }
 // ran the update again: a loop that kept a core busy while idle.
 void TfrmMDIParent::UpdateStatusPanels() {
   const TfrmMDIChild* child = ActiveChild();
+  SetPanelText(statusCompare_, ComparisonReport());
   SetPanelText(statusPixel_, child ? statusPixel_->text() : QString());
   SetPanelText(statusHint_, child ? QString(HintFor(toolMode_)) : QString());
   SetPanelText(statusZoom_,
@@ -100,7 +101,9 @@ void TfrmMDIParent::UpdateWindowList() {
   const QList<QMdiSubWindow*> windows = MDIClient_->subWindowList();
   for (int i = 0; i < windows.size(); ++i) {
     const QString number = i < 9 ? QString("&%1 ").arg(i + 1) : QString("%1 ").arg(i + 1);
-    QAction* item = menuWindow_->addAction(number + windows[i]->windowTitle());
+    const auto* child = qobject_cast<const TfrmMDIChild*>(windows[i]->widget());
+    QAction* item = menuWindow_->addAction(
+        number + (child ? child->ShownCaption() : windows[i]->windowTitle()));
     item->setObjectName(QString("mnWindow%1").arg(i + 1));
     item->setCheckable(true);
     item->setChecked(windows[i] == ActiveImageWindow());
@@ -184,12 +187,15 @@ TCommandState TfrmMDIParent::CommandState() const {
   state.activeHasAreas = child && HasAreas(child->Document());
   state.activeCanAutoCorrect = child && CanAutoCorrect(child->Document());
   state.recording = recordingExample_;
+  state.activeCanUndo = child && child->History().CanUndo();
+  state.activeCanRedo = child && child->History().CanRedo();
   return state;
 }
 
 void TfrmMDIParent::UpdateEnabling() {
   if (!created_) return;
   commands_->UpdateEnabling(CommandState());
+  UpdateHistoryCommands();
   UpdateStatusPanels();
 }
 

@@ -227,6 +227,37 @@ void DrawCloseAll(QPainter& p, const TIconInks& inks) {
   DrawCross(p, QRectF(15, 15, 5, 5), inks.Danger);
 }
 
+// A curved arrow turning back to the left; redo is its mirror image.
+void DrawTurnBack(QPainter& p, bool mirrored, const TIconInks& inks) {
+  if (mirrored) {
+    p.translate(kGrid, 0);
+    p.scale(-1, 1);
+  }
+  QPainterPath arc;
+  arc.moveTo(19, 19);
+  arc.cubicTo(21, 12, 16, 8, 9, 9);
+  p.setPen(QPen(inks.Ink, 2.5, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(arc);
+  p.setPen(Qt::NoPen);
+  p.setBrush(inks.Accent);
+  p.drawPolygon(QPolygonF({QPointF(3, 9), QPointF(10, 3.5), QPointF(10, 14.5)}));
+}
+
+// A picture split down the middle: the left half as it was, the right half
+// as it is.
+void DrawBeforeAfter(QPainter& p, const TIconInks& inks) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x9a, 0x9a, 0x9a));
+  p.drawRect(QRect(3, 4, 9, 16));
+  p.setBrush(inks.Accent);
+  p.drawRect(QRect(12, 4, 9, 16));
+  p.setBrush(Qt::NoBrush);
+  p.setPen(Stroke(inks.Ink));
+  p.drawRect(QRect(3, 4, 18, 16));
+  p.drawLine(12, 2, 12, 22);
+}
+
 void Draw(QPainter& p, TToolIcon icon, const TIconInks& inks) {
   switch (icon) {
     case TToolIcon::Open: return DrawOpen(p, inks);
@@ -245,6 +276,9 @@ void Draw(QPainter& p, TToolIcon icon, const TIconInks& inks) {
     case TToolIcon::Tile: return DrawTile(p, inks);
     case TToolIcon::NextWindow: return DrawNextWindow(p, inks);
     case TToolIcon::CloseAll: return DrawCloseAll(p, inks);
+    case TToolIcon::Undo: return DrawTurnBack(p, false, inks);
+    case TToolIcon::Redo: return DrawTurnBack(p, true, inks);
+    case TToolIcon::BeforeAfter: return DrawBeforeAfter(p, inks);
   }
 }
 
@@ -260,6 +294,8 @@ const char* ThemeName(TToolIcon icon) {
     case TToolIcon::Zoom1to1: return "zoom-original";
     case TToolIcon::CutFragment: return "edit-cut";
     case TToolIcon::Information: return "dialog-information";
+    case TToolIcon::Undo: return "edit-undo";
+    case TToolIcon::Redo: return "edit-redo";
     default: return nullptr;
   }
 }

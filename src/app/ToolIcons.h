@@ -26,6 +26,9 @@ enum class TToolIcon {
   Tile,
   NextWindow,
   CloseAll,
+  Undo,
+  Redo,
+  BeforeAfter,
 };
 
 // The theme's icon for `icon` when the theme has one, else the drawn one.

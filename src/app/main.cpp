@@ -7,6 +7,7 @@
 #include "app/AppIcon.h"
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
+#include "windows/MDIChild.h"
 
 namespace {
 
@@ -25,8 +26,10 @@ int AnswerInformation(const velmora::TCommandLine& commandLine) {
 
 void PrintWindowsAndQuit(const velmora::TfrmMDIParent& window) {
   std::printf("%s\n", qPrintable(window.windowTitle()));
-  for (const QMdiSubWindow* sub : window.MdiArea()->subWindowList())
-    std::printf("%s\n", qPrintable(sub->windowTitle()));
+  for (const QMdiSubWindow* sub : window.MdiArea()->subWindowList()) {
+    const auto* child = qobject_cast<const velmora::TfrmMDIChild*>(sub->widget());
+    std::printf("%s\n", qPrintable(child ? child->ShownCaption() : sub->windowTitle()));
+  }
   std::fflush(stdout);
   QCoreApplication::exit(0);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 
 namespace velmora {
 namespace {
@@ -14,6 +15,27 @@ constexpr std::size_t kBlockPrefix = alignof(std::max_align_t);
 
 // Handle value marking rows that belong to the record's bitmap section.
 constexpr std::uintptr_t kSectionHandle = 1;
+
+struct TReclaimer {
+  std::function<bool()> Free;
+  std::thread::id Thread;
+};
+
+TReclaimer& Reclaimer() {
+  static TReclaimer reclaimer;
+  return reclaimer;
+}
+
+// `allocate` until it succeeds or nothing more can be freed.
+template <typename Allocate>
+void* AllocateReclaiming(Allocate allocate) {
+  void* block = allocate();
+  const TReclaimer& reclaimer = Reclaimer();
+  while (!block && reclaimer.Free && reclaimer.Thread == std::this_thread::get_id() &&
+         reclaimer.Free())
+    block = allocate();
+  return block;
+}
 
 // Blocks of this size and more (the rows of a picture) are mapped from the
 // system directly, aligned to huge pages and marked for them: a pass over a
@@ -44,15 +66,20 @@ unsigned char* MapBlock(std::size_t bytes) {
 void* AllocSizedBlock(std::size_t size, bool zeroed) {
   if (size > SIZE_MAX - kBlockPrefix) return nullptr;
   const std::size_t total = size + kBlockPrefix;
-  unsigned char* raw = total >= kMappedBlock ? MapBlock(total)
-                       : zeroed             ? static_cast<unsigned char*>(std::calloc(1, total))
-                                            : static_cast<unsigned char*>(std::malloc(total));
+  auto* raw = static_cast<unsigned char*>(AllocateReclaiming([total, zeroed]() -> void* {
+    if (total >= kMappedBlock) return MapBlock(total);
+    return zeroed ? std::calloc(1, total) : std::malloc(total);
+  }));
   if (!raw) return nullptr;
   std::memcpy(raw, &size, sizeof size);
   return raw + kBlockPrefix;
 }
 
 }  // namespace
+
+void SetMemoryReclaimer(std::function<bool()> reclaimer) {
+  Reclaimer() = TReclaimer{std::move(reclaimer), std::this_thread::get_id()};
+}
 
 void* AllocGlobalBlock(std::size_t size) { return AllocSizedBlock(size, false); }
 

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 namespace velmora {
@@ -51,6 +52,12 @@ struct TDibImage {
 void* AllocGlobalBlock(std::size_t size);
 std::size_t GlobalBlockSize(const void* block);
 void FreeGlobalBlock(void* block);
+
+// What frees memory that can be spared (older undo steps) when the memory
+// for a picture or a header cannot be had: it returns true when it freed
+// some, and the allocation is tried again, until it returns false. Only
+// the thread that set it calls it; an empty function removes it.
+void SetMemoryReclaimer(std::function<bool()> reclaimer);
 
 // Size arithmetic.
 int DibRowStride(int bitsPerRow);

@@ -56,12 +56,24 @@ TRect MapRect(const TRect& rect, const std::function<QPoint(QPoint)>& map) {
   return TRect{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()};
 }
 
+// The modified mark's place is after the name: "photo.jpg* (1:2)". In the
+// window's title it is Qt's placeholder, and a name that holds the
+// placeholder's own text keeps it as text.
+QString MarkedCaption(const std::string& fileName, int zoom, const QString& mark, bool escape) {
+  const QString caption = QString::fromStdString(ZoomCaption(fileName, zoom));
+  const qsizetype suffix = caption.lastIndexOf(" (");
+  QString name = caption.left(suffix);
+  if (escape) name.replace("[*]", "[*][*]");
+  return name + mark + caption.mid(suffix);
+}
+
 }  // namespace
 
 TfrmMDIChild::TfrmMDIChild(const std::string& fileName, TDibImage image,
                            const TToolMode* toolMode, QWidget* parent)
     : QAbstractScrollArea(parent), toolMode_(toolMode) {
   setObjectName("frmMDIChild");
+  history_ = std::make_unique<TDocumentHistory>();
   document_.Image.Reset(image);
   document_.FileName = fileName;
   LoadImageSize();
@@ -207,12 +219,93 @@ void TfrmMDIChild::UpdateScrollRanges() {
 }
 
 void TfrmMDIChild::UpdateCaption() {
-  const QString caption = QString::fromStdString(ZoomCaption(document_.FileName, zoom_));
+  const QString caption = MarkedCaption(document_.FileName, zoom_, "[*]", true);
+  UpdateModifiedMark();
   setWindowTitle(caption);
   if (OuterWindow() != this) OuterWindow()->setWindowTitle(caption);
   // However narrow the picture, the window keeps its name readable.
   if (auto* sub = qobject_cast<QMdiSubWindow*>(OuterWindow()))
     sub->setMinimumWidth(ReadableTitleWidth(*sub));
+}
+
+QString TfrmMDIChild::ShownCaption() const {
+  return MarkedCaption(document_.FileName, zoom_, document_.Saved ? "" : "*", false);
+}
+
+void TfrmMDIChild::UpdateModifiedMark() {
+  setWindowModified(!document_.Saved);
+  if (OuterWindow() != this) OuterWindow()->setWindowModified(!document_.Saved);
+}
+
+void TfrmMDIChild::SetSaved(bool saved) {
+  if (saved)
+    history_->MarkSaved(document_);
+  else
+    history_->MarkUnsaved(document_);
+  UpdateModifiedMark();
+}
+
+void TfrmMDIChild::SetHistoryBudget(THistoryBudget* budget) {
+  history_ = std::make_unique<TDocumentHistory>(budget);
+  if (document_.Saved) history_->MarkSaved(document_);
+}
+
+void TfrmMDIChild::BeginChange(TChangeKind kind) { history_->Begin(document_, kind, zoom_); }
+
+void TfrmMDIChild::CommitChange(const std::string& name) {
+  ShowBefore(false);
+  history_->Commit(document_, name);
+  UpdateModifiedMark();
+}
+
+void TfrmMDIChild::AbandonChange() { history_->Abandon(); }
+
+bool TfrmMDIChild::Undo() {
+  ShowBefore(false);
+  std::int32_t zoom = zoom_;
+  if (!history_->Undo(document_, zoom)) return false;
+  ShowHistoryStep(zoom);
+  return true;
+}
+
+bool TfrmMDIChild::Redo() {
+  ShowBefore(false);
+  std::int32_t zoom = zoom_;
+  if (!history_->Redo(document_, zoom)) return false;
+  ShowHistoryStep(zoom);
+  return true;
+}
+
+// A step that gave back a picture of another size (or the picture's zoom)
+// lays the window out anew; one that changed pixels only repaints them.
+void TfrmMDIChild::ShowHistoryStep(std::int32_t zoom) {
+  const int width = imageWidth_;
+  const int height = imageHeight_;
+  LoadImageSize();
+  if (zoom != zoom_ || width != imageWidth_ || height != imageHeight_) {
+    SetZoom(zoom);
+    AdjustWindowSize();
+  } else {
+    UpdateCaption();
+    viewport()->update();
+  }
+}
+
+bool TfrmMDIChild::ShowBefore(bool on) {
+  if (!on) {
+    if (before_.Empty()) return false;
+    before_.Reset();
+    viewport()->update();
+    return false;
+  }
+  if (!before_.Empty()) return true;
+  if (!history_->PictureBeforeLastStep(document_, before_)) return false;
+  viewport()->update();
+  return true;
+}
+
+const TDibImage& TfrmMDIChild::ShownImage() const {
+  return before_.Empty() ? Image() : before_.Get();
 }
 
 void TfrmMDIChild::CenterOn(QPoint imagePoint) {
@@ -268,6 +361,8 @@ void TfrmMDIChild::ReplaceImage(TDibImage image, const std::string& fileName) {
   // Regions and areas belong to the picture they were drawn on.
   document_.Regions.ClearItems();
   document_.Areas.ClearItems();
+  before_.Reset();
+  history_->TakeOutgoingPicture(document_.Image);
   document_.Image.Reset(image);
   LoadImageSize();
   document_.Saved = false;
@@ -319,7 +414,7 @@ bool TfrmMDIChild::IsInsideImage(QPoint client) const {
 void TfrmMDIChild::ReportPixel(QPoint client) {
   const QPoint p = ClientToImage(client);
   TRGBPixel color;
-  if (ReadDibPixel(Image(), p.x(), p.y(), color))
+  if (ReadDibPixel(ShownImage(), p.x(), p.y(), color))
     emit PixelInfo(p.x(), p.y(), color.Red, color.Green, color.Blue);
 }
 
@@ -355,7 +450,8 @@ void TfrmMDIChild::SetVertPosition(int position) { verticalScrollBar()->setValue
 void TfrmMDIChild::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   for (const QRect& damaged : event->region()) PaintDamagedRect(painter, damaged);
-  if (tools_) {
+  // The marks belong to the picture as it is, not to the one before.
+  if (tools_ && before_.Empty()) {
     painter.translate(-HorzPosition(), -VertPosition());
     tools_->PaintOver(*this, painter);
   }
@@ -364,14 +460,18 @@ void TfrmMDIChild::paintEvent(QPaintEvent* event) {
 void TfrmMDIChild::PaintDamagedRect(QPainter& painter, const QRect& damaged) {
   const int h = HorzPosition();
   const int v = VertPosition();
+  // The picture before the last step may be of another size.
+  const TDibImage& shown = ShownImage();
+  const int width = before_.Empty() ? scaledWidth_ : ScaledExtent(shown.Header->biWidth, zoom_);
+  const int height =
+      before_.Empty() ? scaledHeight_ : ScaledExtent(shown.Header->biHeight, zoom_);
   const TRect canvas =
       PaintCanvasRect(TRect{damaged.left() + h, damaged.top() + v, damaged.right() + 1 + h,
                             damaged.bottom() + 1 + v},
-                      zoom_, scaledWidth_, scaledHeight_);
+                      zoom_, width, height);
   if (canvas.Right > canvas.Left && canvas.Bottom > canvas.Top)
-    painter.drawImage(canvas.Left - h, canvas.Top - v,
-                      RenderZoomedRect(Image(), zoom_, canvas));
-  const QRegion margin = QRegion(damaged) - QRegion(-h, -v, scaledWidth_, scaledHeight_);
+    painter.drawImage(canvas.Left - h, canvas.Top - v, RenderZoomedRect(shown, zoom_, canvas));
+  const QRegion margin = QRegion(damaged) - QRegion(-h, -v, width, height);
   for (const QRect& rect : margin) painter.fillRect(rect, Qt::black);
 }
 

@@ -14,6 +14,7 @@
 
 #include "imaging/DibImage.h"
 #include "imaging/Procs.h"
+#include "model/DocumentHistory.h"
 #include "model/ImageDocument.h"
 #include "windows/ToolMode.h"
 #include "windows/WindowTools.h"
@@ -22,6 +23,8 @@ class QMdiArea;
 class QMenu;
 
 namespace velmora {
+
+class THistoryBudget;
 
 // The code of the popup-command notification of an example recording.
 inline constexpr int kPopupCommandNotification = 1185;
@@ -57,14 +60,41 @@ class TfrmMDIChild : public QAbstractScrollArea {
   void ZoomInStep();
   void ZoomOutStep();
   void AdjustWindowSize();
+  // The caption carries Qt's modified-mark placeholder; ShownCaption is
+  // the caption as the title bar shows it.
   void UpdateCaption();
+  QString ShownCaption() const;
   void UpdateScrollRanges();
   void CenterOn(QPoint imagePoint);
   void ZoomToRect(TRect imageRect);
   void ShowImageRect(TRect imageRect);
 
-  // Takes over `image` in place of the current picture.
+  // Takes over `image` in place of the current picture. The outgoing
+  // picture goes to the history when a change is being recorded.
   void ReplaceImage(TDibImage image, const std::string& fileName);
+
+  // The undo history of the picture. Its steps count against `budget`
+  // (shared by all windows); set before the first change.
+  void SetHistoryBudget(THistoryBudget* budget);
+  const TDocumentHistory& History() const { return *history_; }
+  // Recording one change of the picture in place: begun before it touches
+  // the document, committed under the step's name once it succeeded, or
+  // abandoned. Committing sets the saved mark from the history.
+  void BeginChange(TChangeKind kind);
+  void CommitChange(const std::string& name);
+  void AbandonChange();
+  // One step back or forward; false when there is none. The picture, its
+  // marks, name and saved mark come back as they were; a picture of another
+  // size comes back at the zoom it had.
+  bool Undo();
+  bool Redo();
+
+  // Before and after: while on, the window shows its picture as it was
+  // before the step that Undo would take, at the same zoom and scroll,
+  // without the marks drawn over it; the picture itself stays as it is.
+  // False when there is no such step or no memory for its copy.
+  bool ShowBefore(bool on);
+  bool ShowingBefore() const { return !before_.Empty(); }
 
   // Coordinate mappings (rectangles map both corners).
   QPoint ClientToImage(QPoint client) const;
@@ -101,7 +131,9 @@ class TfrmMDIChild : public QAbstractScrollArea {
   const std::string& FileName() const { return document_.FileName; }
   void SetFileName(const std::string& fileName) { document_.FileName = fileName; }
   bool Saved() const { return document_.Saved; }
-  void SetSaved(bool saved) { document_.Saved = saved; }
+  // Saved: the picture is what its file now holds; the caption loses its
+  // modified mark. Not saved: no state of it is on disk.
+  void SetSaved(bool saved);
   bool FromFile() const { return document_.FromFile; }
   void SetFromFile(bool fromFile) { document_.FromFile = fromFile; }
   int Id() const { return id_; }
@@ -166,8 +198,16 @@ class TfrmMDIChild : public QAbstractScrollArea {
   QSize MeasureFrame() const;
   // Picture and the black margin around it, inside one damaged rectangle.
   void PaintDamagedRect(QPainter& painter, const QRect& damaged);
+  // The picture on show: the picture, or the one before the last step.
+  const TDibImage& ShownImage() const;
+  // After the history changed the picture: its size, zoom, caption and mark.
+  void ShowHistoryStep(std::int32_t zoom);
+  void UpdateModifiedMark();
 
   TImageDocument document_;
+  std::unique_ptr<TDocumentHistory> history_;
+  // The picture before the last step, while it is on show.
+  DibHolder before_;
   const TToolMode* toolMode_;
   int id_ = 0;
   int imageWidth_ = 0;

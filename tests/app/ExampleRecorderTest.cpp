@@ -392,6 +392,25 @@ class ExampleRecorderTest : public QObject {
     QCOMPARE(QPoint(EventAt(1).X, EventAt(1).Y), stored);
   }
 
+  // Undo from the Edit menu is a walk through the menus like any other; the
+  // toolbar's Redo a click like any other button's.
+  void TheHistoryCommandsAreRecordedAsEveryOther() {
+    StartRecording();
+    TfrmMDIChild* child = OpenPicture(WritePicture("u.bmp", 40, 30));
+    ProgramConfig.CreateNewWindow = false;
+    Main().mnConvertToGrayClick();
+    List().ClearItems();
+    ChooseFromMenu("mmnEdit", "mnUndo");
+    const std::string walk = Describe(List());
+    QVERIFY2(walk.rfind("8/1 2/1 8/1", 0) == 0, walk.c_str());
+    QVERIFY2(walk.size() > 12 && walk.substr(walk.size() - 12) == " 8/1 8/1 2/1", walk.c_str());
+    QVERIFY(!child->History().CanUndo());
+    List().ClearItems();
+    QTest::mouseClick(Button("tbRedo"), Qt::LeftButton);
+    QCOMPARE(Describe(List()), std::string("8/1 2/1"));
+    QVERIFY(child->History().CanUndo());
+  }
+
   void TheRecordersOwnButtonsAndSynthesizedInputRecordNothing() {
     StartRecording();
     List().ClearItems();

@@ -429,7 +429,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(button->toolTip(), QString(hint));
     }
     QSet<QByteArray> pictures;
-    for (int i = 0; i <= int(TToolIcon::CloseAll); ++i)
+    for (int i = 0; i <= int(TToolIcon::BeforeAfter); ++i)
       for (int size : {24, 48}) {
         const QImage image = DrawToolIcon(TToolIcon(i), size).toImage();
         QCOMPARE(image.size(), QSize(size, size));
@@ -440,7 +440,7 @@ class MainWindowTest : public QObject {
         pictures.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()),
                                    image.sizeInBytes()));
       }
-    QCOMPARE(pictures.size(), 2 * (int(TToolIcon::CloseAll) + 1));
+    QCOMPARE(pictures.size(), 2 * (int(TToolIcon::BeforeAfter) + 1));
   }
 
   // Panel 0 shows a pixel of the window in front only: another window

@@ -73,7 +73,7 @@ class ImageWindowTest : public QObject {
     QCOMPARE(window->ScaledHeight(), 400);
     QCOMPARE(window->ClientWidth(), 500);
     QCOMPARE(window->ClientHeight(), 400);
-    QCOMPARE(window->windowTitle(), QString("photo.bmp (1:2)"));
+    QCOMPARE(window->windowTitle(), QString("photo.bmp[*] (1:2)"));
     QVERIFY(!window->horizontalScrollBar()->isVisible());
   }
 
@@ -96,7 +96,7 @@ class ImageWindowTest : public QObject {
     QCOMPARE(sub->size(), QSize(500 + window->FrameWidth(), 400 + window->FrameHeight()));
     QCOMPARE(window->ClientWidth(), 500);
     QCOMPARE(window->ClientHeight(), 400);
-    QCOMPARE(sub->windowTitle(), QString("photo.bmp (1:2)"));
+    QCOMPARE(sub->windowTitle(), QString("photo.bmp[*] (1:2)"));
   }
 
   void opensInsideMdiAreaNotShownYet() {
@@ -115,7 +115,7 @@ class ImageWindowTest : public QObject {
   void smallPictureOpensAtOneToOne() {
     auto window = StandaloneWindow(MakePicture(300, 200).Release(), QSize(700, 500));
     QCOMPARE(window->Zoom(), 1);
-    QCOMPARE(window->windowTitle(), QString("photo.bmp (1:1)"));
+    QCOMPARE(window->windowTitle(), QString("photo.bmp[*] (1:1)"));
   }
 
   void setZoomNormalisesAndScales_data() {
@@ -447,7 +447,23 @@ class ImageWindowTest : public QObject {
     QCOMPARE(window->ImageHeight(), 20);
     QCOMPARE(window->ScaledWidth(), 30);
     QVERIFY(!window->Saved());
-    QCOMPARE(window->windowTitle(), QString("New 5 (1:1)"));
+    QCOMPARE(window->windowTitle(), QString("New 5[*] (1:1)"));
+    QVERIFY(window->isWindowModified());
+  }
+
+  // Qt's modified mark follows the saved state; a name that holds the
+  // mark's placeholder keeps it as text.
+  void captionMarksAChangedPicture() {
+    auto window = StandaloneWindow(MakePicture(20, 10).Release(), QSize(700, 500));
+    window->SetFileName("/pictures/a[*]b.bmp");
+    window->SetSaved(true);
+    window->UpdateCaption();
+    QCOMPARE(window->windowTitle(), QString("a[*][*]b.bmp[*] (1:1)"));
+    QVERIFY(!window->isWindowModified());
+    QCOMPARE(window->ShownCaption(), QString("a[*]b.bmp (1:1)"));
+    window->SetSaved(false);
+    QVERIFY(window->isWindowModified());
+    QCOMPARE(window->ShownCaption(), QString("a[*]b.bmp* (1:1)"));
   }
 
   void documentDefaults() {
