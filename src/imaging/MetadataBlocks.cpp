@@ -48,10 +48,12 @@ void DescribePixels(Exiv2::ExifData& exif, const TBitmapInfoHeader& header,
     return;
   }
   // The program's JPEG files have centred chroma.
-  exif["Exif.Image.YCbCrPositioning"] = static_cast<std::uint16_t>(1);
+  if (target == TMetadataTarget::Jpeg)
+    exif["Exif.Image.YCbCrPositioning"] = static_cast<std::uint16_t>(1);
   if (!HasGroup(exif, "Photo")) return;
   exif["Exif.Photo.PixelXDimension"] = static_cast<std::uint32_t>(header.biWidth);
   exif["Exif.Photo.PixelYDimension"] = static_cast<std::uint32_t>(header.biHeight);
+  if (target != TMetadataTarget::Jpeg) return;
   if (exif.findKey(Exiv2::ExifKey("Exif.Photo.ComponentsConfiguration")) == exif.end()) {
     Exiv2::DataValue components(Exiv2::undefined);
     components.read("1 2 3 0");  // Y, Cb, Cr
@@ -138,7 +140,7 @@ void PrepareXmp(const TPictureMetadata& metadata, const TBitmapInfoHeader& heade
     extension.clear();
   DescribePixels(standard, header, blocks.Resolution, time);
   DescribePixels(extension, header, blocks.Resolution, time);
-  if (target == TMetadataTarget::Tiff) {
+  if (target != TMetadataTarget::Jpeg) {
     blocks.Xmp = MergedXmpPacket(standard, extension);
     return;
   }

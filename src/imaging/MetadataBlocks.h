@@ -18,7 +18,8 @@
 
 namespace velmora {
 
-enum class TMetadataTarget { Jpeg, Tiff };
+// Chunks: PNG and WebP files, which hold each block in a chunk of its own.
+enum class TMetadataTarget { Jpeg, Tiff, Chunks };
 
 inline constexpr const char* kSoftwareName = "Velmora 3.72";
 

@@ -188,9 +188,12 @@ bool WritePictureMetadata(const std::filesystem::path& fileName, const TPictureM
                           const TDibImage& picture) {
   return Guarded([&] {
     auto image = Exiv2::ImageFactory::open(fileName.string(), false);
-    if (!image.get() || (image->imageType() != Exiv2::ImageType::tiff && !IsExiv2Container(*image)))
-      return false;
-    EmbedTiffMetadata(*image, PrepareMetadataBlocks(metadata, picture, TMetadataTarget::Tiff));
+    if (!image.get()) return false;
+    const bool tiff = image->imageType() == Exiv2::ImageType::tiff;
+    if (!tiff && !IsExiv2Container(*image)) return false;
+    EmbedTiffMetadata(*image, PrepareMetadataBlocks(metadata, picture,
+                                                    tiff ? TMetadataTarget::Tiff
+                                                         : TMetadataTarget::Chunks));
     return true;
   });
 }

@@ -21,7 +21,8 @@ namespace velmora {
 // file or has no such page.
 bool ReadTiffMetadataParts(std::uint8_t* data, std::size_t size, int page, TMetadataParts& parts);
 
-// Puts the blocks into a TIFF file through the metadata library, in place
+// Puts the blocks into a TIFF (or PNG or WebP) file through the metadata
+// library, in place
 // of the metadata it had (its pixels and storage tags stay). A part the
 // library refuses is left out; EXIF it cannot write into the file at all
 // is dropped and the rest written. Throws when the file cannot be written.

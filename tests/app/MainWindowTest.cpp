@@ -27,6 +27,7 @@
 #include "model/ImageDocument.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"
+#include "windows/TitleWidth.h"
 
 using namespace velmora;
 
@@ -467,13 +468,14 @@ class MainWindowTest : public QObject {
     auto* sub = qobject_cast<QMdiSubWindow*>(window->OuterWindow());
     QStyleOptionTitleBar option;
     option.initFrom(sub);
-    option.text = sub->windowTitle();
+    option.text = ShownTitle(*sub);
     option.titleBarFlags = sub->windowFlags();
     option.subControls = QStyle::SC_All;
     option.rect = QRect(0, 0, sub->width(), 20);
     const QRect label =
         sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, sub);
-    QCOMPARE(option.text, QString("narrow.bmp (1:1)"));
+    // A picture made in the program, never saved, carries the modified mark.
+    QCOMPARE(option.text, QString("narrow.bmp* (1:1)"));
     QVERIFY2(option.fontMetrics.horizontalAdvance(option.text) <= label.width(),
              qPrintable(QString("label %1 px wide in a window %2 px wide")
                             .arg(label.width())

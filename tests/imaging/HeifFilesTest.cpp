@@ -128,7 +128,11 @@ TEST_F(HeifFilesTest, ContainerRotationAppliesOnceWhateverTheExifSays) {
                                                           {"ExifIFD:ExifImageHeight", "64"},
                                                           {"XMP-xmp:Rating", "4"},
                                                           {"ICC-header:ProfileClass", "\"mntr\""}})
+    {
+      // A TIFF file states its size in its own tags, not in its EXIF.
+      if (fs::path(name).extension() == ".tif" && key.rfind("ExifIFD:ExifImage", 0) == 0) continue;
       EXPECT_TRUE(testing::HasField(fields, key, value)) << name << " " << key << "\n" << fields;
+    }
     TOpenedPicture again;
     ASSERT_TRUE(ReadPictureFile(saved, {}, again));
     EXPECT_EQ(again.Image.Header->biWidth, 48) << name;

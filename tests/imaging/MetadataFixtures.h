@@ -206,12 +206,13 @@ inline std::vector<std::string> MissingCameraFields(const std::string& fields, i
   if (!HasField(fields, "IFD0:Software", "\"Velmora 3.72\"")) missing.push_back("Software");
   if (!HasKey(fields, "IFD0:ModifyDate")) missing.push_back("ModifyDate");
   const bool jpeg = HasField(fields, "File:FileType", "\"JPEG\"");
-  // EXIF states the pixel dimensions in JPEG files; a TIFF file's own tags
-  // do, and its EXIF must not.
+  // EXIF states the pixel dimensions in JPEG, PNG and WebP files; a TIFF
+  // file's own tags do, and its EXIF must not.
+  const bool tiff = HasField(fields, "File:FileType", "\"TIFF\"");
   for (const auto& [key, value] : {std::pair{"ExifIFD:ExifImageWidth", width},
                                    std::pair{"ExifIFD:ExifImageHeight", height}})
-    if (jpeg ? !HasField(fields, key, std::to_string(value)) : HasKey(fields, key))
-      missing.push_back(std::string(key) + (jpeg ? " = " + std::to_string(value) : " absent"));
+    if (!tiff ? !HasField(fields, key, std::to_string(value)) : HasKey(fields, key))
+      missing.push_back(std::string(key) + (!tiff ? " = " + std::to_string(value) : " absent"));
   if (jpeg && thumbnail && NumberField(fields, "IFD1:ThumbnailLength") <= 4)
     missing.push_back("a new thumbnail");
   if ((!jpeg || !thumbnail) && HasKey(fields, "IFD1:ThumbnailOffset")) missing.push_back("no thumbnail");

@@ -77,7 +77,8 @@ class GeometryPlacementTest : public QObject {
     QCOMPARE(window->ImageHeight(), 60);
     QCOMPARE(window->Zoom(), 1);
     QCOMPARE(window->FileName(), std::string("New 4"));
-    QCOMPARE(window->windowTitle(), QString("New 4 (1:1)"));
+    // The caption carries the place of the modified mark.
+    QCOMPARE(window->windowTitle(), QString("New 4[*] (1:1)"));
     QVERIFY(!window->Saved());
     QCOMPARE(window->Document().Regions.Count(), 0);
     QCOMPARE(window->Document().CutRect, TRect{});
@@ -115,7 +116,7 @@ class GeometryPlacementTest : public QObject {
     QCOMPARE(opened.size(), size_t(1));
     QCOMPARE(opened[0]->ImageWidth(), 30);
     QCOMPARE(opened[0]->ImageHeight(), 20);
-    QCOMPARE(opened[0]->windowTitle(), QString("New 0 (1:1)"));
+    QCOMPARE(opened[0]->windowTitle(), QString("New 0[*] (1:1)"));
     QCOMPARE(opened[0]->Document().WhitePoint, MakeRGB(250, 251, 252));
   }
 };
