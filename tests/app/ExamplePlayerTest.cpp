@@ -602,7 +602,12 @@ class ExamplePlayerTest : public QObject {
   void TellsWhyItWaitsWhileInactive() {
     TShowList& show = Main().ShowList();
     Prepare(show);
-    show.AddNote("first", 10);
+    // The program leaves the foreground while "first" waits out its own
+    // time, so the delay after it is what plays once it is back. That time
+    // is long enough for the notes' watcher to see "first" and deactivate
+    // even when the event loop is held up for several milliseconds just
+    // after playback starts.
+    show.AddNote("first", 300);
     show.AddDelay(200);  // the note that was covered is seen again meanwhile
     show.AddNote("second", 10);
     bool deactivated = false;
