@@ -60,6 +60,10 @@ TfrmMDIParent::~TfrmMDIParent() {
   // The command table, the first child, goes first: what the other children
   // do while they are deleted must not reach it.
   created_ = false;
+  // The image windows close while QWidget's destructor runs, when this
+  // object is no longer a main window: what their closing signals would
+  // call here must not be called.
+  if (MDIClient_) MDIClient_->disconnect(this);
   UnsubscribeSettingChanges(settingsSubscription_);
   SetConfigurationHooks({});
   SetMemoryReclaimer({});
