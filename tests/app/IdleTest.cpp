@@ -53,8 +53,16 @@ constexpr int kQuietMs = 700;
 constexpr int kSettleMs = 200;
 // A blinking text cursor repaints its edit twice a second.
 constexpr int kMaxQuietPaints = 4;
-// Under a hundredth of a core, with room for a slow sanitizer build.
+// Under a hundredth of a core, with room for a slow machine. Under
+// AddressSanitizer the program's own quiet work (a late timer of a state
+// just entered, the sanitizer's memory housekeeping) costs several times
+// as much; a loop took a third of a core or more, and the paint count,
+// which the sanitizer does not change, stays as strict.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kMaxCpuShare = 0.10;
+#else
 constexpr double kMaxCpuShare = 0.02;
+#endif
 
 }  // namespace
 
