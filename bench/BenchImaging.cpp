@@ -45,8 +45,8 @@ void Run(benchmark::State& state, Work work) {
   SetMegapixelRate(state);
 }
 
-bool ReadAndFree(bool (*reader)(const fs::path&, const TFileProgress&, TDibImage&),
-                 const char* name) {
+template <typename Reader>
+bool ReadAndFree(Reader reader, const char* name) {
   TDibImage image;
   const bool ok = reader(Scratch(name), {}, image);
   FreeDibImage(image);
@@ -66,7 +66,11 @@ void BM_JpegEncodeQ90_LibJpegTurbo(benchmark::State& state) {
   Run(state, [] { return RawJpegEncode(Scratch("velmora-bench-out.jpg"), Shared().picture); });
 }
 void BM_TiffRead_Velmora(benchmark::State& state) {
-  Run(state, [] { return ReadAndFree(ReadTiffPicture, "velmora-bench-in.tif"); });
+  Run(state, [] { return ReadAndFree(
+      [](const fs::path& file, const TFileProgress& progress, TDibImage& image) {
+        return ReadTiffPicture(file, progress, image);  // its first page
+      },
+      "velmora-bench-in.tif"); });
 }
 void BM_TiffRead_LibTiff(benchmark::State& state) {
   Run(state, [] { return RawTiffRead(Scratch("velmora-bench-in.tif")); });
