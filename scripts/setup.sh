@@ -14,6 +14,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-dejavu-core
   xvfb xauth
+  # The program as a native Wayland client in the tests: a compositor of
+  # their own and Qt's Wayland plugin.
+  weston qt6-wayland
   # Installing and packaging: checking the desktop entry, building the
   # Debian package (dpkg-shlibdeps finds its dependencies).
   desktop-file-utils dpkg-dev file

@@ -104,6 +104,7 @@ void TExamplePlayer::StartPlayback(bool announceEnd) {
   main_.ShowNote(QString());
   next_ = 0;
   announceEnd_ = announceEnd;
+  failure_.clear();
   playing_ = true;
   missingSince_.invalidate();
   inactiveSince_.invalidate();
@@ -161,12 +162,15 @@ void TExamplePlayer::Finish(bool byUser) {
   coveredNote_.reset();
   // A drag cut short must not leave a button held down.
   pointer_.ReleaseAll();
+  pointer_.HideDrawnPointer();
   guard_.reset();
   main_.ShowNote(QString());
   main_.setWindowTitle(kProgramCaption);
   main_.SetNoteUser(TfrmMDIParent::nuPlaying, false);
   RestoreUsersWindow();
-  if (!byUser && announceEnd_)
+  if (!failure_.empty())
+    ShowWarning(std::exchange(failure_, {}));
+  else if (!byUser && announceEnd_)
     AppMessageBox("Example is over", kCaptionConfirmation, MB_OK | MB_ICONINFORMATION);
   emit PlaybackEnded(byUser);
   emit PlaybackFinished();

@@ -95,6 +95,13 @@ class TExamplePlayer : public QObject {
   void OpenImageCommand(const std::string& path);
   void RunEvent(int index);
   void SkipEvent();
+  // Where the window system tells no window positions, a step whose events
+  // no window of the program takes, or whose window never opens, ends the
+  // example with a message: going on would end over a result that is not
+  // there. Elsewhere such an event goes by as before. False when playback
+  // stopped.
+  bool CarriedOut(bool delivered, int index);
+  bool SkipOrStop(int index);
   void BringTargetIntoView(int index);
   void StartMove(QPoint target, bool dragWindow);
   void BeginWindowDrag();
@@ -110,6 +117,8 @@ class TExamplePlayer : public QObject {
   QTimer timerMove_;
   bool playing_ = false;
   bool announceEnd_ = false;
+  // Why the example stopped before its end, shown instead of its end.
+  std::string failure_;
   int next_ = 0;
   // Since when the target of the next event has been missing.
   QElapsedTimer missingSince_;

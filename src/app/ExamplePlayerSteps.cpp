@@ -150,7 +150,7 @@ void TExamplePlayer::RunEvent(int index) {
     if (missingSince_.elapsed() < kMissingTargetGraceMs)
       ScheduleClick(kIdlePollMs);
     else
-      SkipEvent();
+      SkipOrStop(index);
     return;
   }
   missingSince_.invalidate();
@@ -161,14 +161,17 @@ void TExamplePlayer::RunEvent(int index) {
   const QPoint target = ToPoint(ClampToScreen(
       ToScreenPoint(FromUnhinderedDropDown(ToPoint(*position))), screen_));
   const TActionPresses presses = PressesOf(event.Action);
+  pointer_.AimAt(screen_.WindowOf(show, index));
   if (presses.Glides) {
     StartMove(target, presses.DragsWindow);
     return;
   }
   ScheduleClick();
-  pointer_.MoveTo(target);
+  bool delivered = pointer_.MoveTo(target);
   const Qt::MouseButton button = QtButton(presses.Button);
-  for (bool down : presses.Steps) down ? pointer_.Press(button) : pointer_.Release(button);
+  for (bool down : presses.Steps)
+    delivered = (down ? pointer_.Press(button) : pointer_.Release(button)) && delivered;
+  CarriedOut(delivered, index);
 }
 
 void TExamplePlayer::SkipEvent() {

@@ -356,8 +356,8 @@ TShowEvent TExampleRecorder::PlaceOf(TShowAnchor anchor, QPoint cursor, QWidget*
   TRecordFrames frames;
   // Client areas, as the player measures them (TExampleScreen): a window
   // manager's frame differs between the recording and the playing desktop.
-  frames.Main = ToScreenRect(main_.geometry());
-  frames.Dialog = ToScreenRect(form->geometry());
+  frames.Main = ToScreenRect(ClientOnScreen(&main_));
+  frames.Dialog = ToScreenRect(ClientOnScreen(form));
   if (sub) frames.Image = ToScreenRect(TExampleScreen::FrameOnScreen(sub));
   if (child) {
     const QPoint pixel = child->ScreenToImage(cursor);

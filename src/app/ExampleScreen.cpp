@@ -6,8 +6,11 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "app/MainWindow.h"
 #include "panorama/Panorama.h"
+#include "platform/ui/PointerPlatform.h"
 #include "windows/MDIChild.h"
 
 namespace velmora {
@@ -16,11 +19,16 @@ TScreenRect ToScreenRect(const QRect& rect) {
   return {rect.left(), rect.top(), rect.width(), rect.height()};
 }
 
+QRect ClientOnScreen(const QWidget* window) {
+  if (KnowsWindowPositions()) return window->geometry();
+  return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+}
+
 // Positions are measured from the windows' client areas, not their frames:
 // a window manager's title bar differs from desktop to desktop (and is
 // missing on a bare X server or offscreen, where examples are made), and a
 // point measured from the frame would land that much higher or lower.
-TScreenRect TExampleScreen::MainWindow() const { return ToScreenRect(main_.geometry()); }
+TScreenRect TExampleScreen::MainWindow() const { return ToScreenRect(ClientOnScreen(&main_)); }
 
 QWidget* TExampleScreen::ActiveForm() const {
   QWidget* active = QApplication::activeWindow();
@@ -31,7 +39,26 @@ QWidget* TExampleScreen::ActiveForm() const {
 std::optional<TScreenRect> TExampleScreen::ActiveDialog() const {
   const QWidget* form = ActiveForm();
   if (!form) return std::nullopt;
-  return ToScreenRect(form->geometry());
+  return ToScreenRect(ClientOnScreen(form));
+}
+
+QWindow* TExampleScreen::WindowOf(const TShowList& commands, int index) const {
+  for (int i = std::min(index, commands.Count() - 1); i >= 0; --i) {
+    const TShowCommand* command = commands.Items(i);
+    if (!command || command->Kind != sckEvent) continue;
+    switch (command->Event.Anchor) {
+      case saRelative:
+        continue;
+      case saDialog:
+      case saPanorama: {
+        const QWidget* form = ActiveForm();
+        return form ? form->windowHandle() : nullptr;
+      }
+      default:
+        return main_.windowHandle();
+    }
+  }
+  return main_.windowHandle();
 }
 
 QMdiSubWindow* TExampleScreen::FrameOf(int id) const {

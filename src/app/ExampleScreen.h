@@ -9,6 +9,7 @@
 
 class QMdiSubWindow;
 class QWidget;
+class QWindow;
 
 namespace velmora {
 
@@ -16,6 +17,10 @@ class TfrmMDIParent;
 class TfrmMDIChild;
 
 TScreenRect ToScreenRect(const QRect& rect);
+// A top-level window's client area in the global coordinates its widgets
+// map to. Where window positions are unknown (Wayland) every top-level
+// stands at Qt's 0,0 there, whatever place the widget last asked for.
+QRect ClientOnScreen(const QWidget* window);
 
 class TExampleScreen : public TAnchorGeometry {
  public:
@@ -39,6 +44,12 @@ class TExampleScreen : public TAnchorGeometry {
   // The top-level window other than the main window that has the focus: a
   // dialog, the panorama dialog; nothing when the main window is active.
   QWidget* ActiveForm() const;
+  // The top-level window whose coordinates the point of event `index` is
+  // in: the active dialog for a dialog's point, the panorama dialog for
+  // its own, for a relative point that of the point it is measured from,
+  // the main window for the rest. Where window positions are unknown the
+  // synthesized pointer takes its events there.
+  QWindow* WindowOf(const TShowList& commands, int index) const;
 
  private:
   const TfrmMDIParent& main_;

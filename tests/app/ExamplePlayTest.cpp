@@ -26,6 +26,9 @@
 //                            stay as they are).
 //   VELMORA_PLAY_SHOT        (optional) a PNG file for the screen as the
 //                            example ends.
+// The same runs natively on Wayland too (tests/own-wayland-compositor.sh),
+// where the player draws its own pointer and names the window of each
+// point.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -50,6 +53,7 @@
 #include "imaging/DibImage.h"
 #include "imaging/PictureFiles.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ui/PointerPlatform.h"
 #include "windows/MDIChild.h"
 
 namespace velmora {
@@ -178,6 +182,19 @@ void ShortenWaits(TShowList& show) {
   }
 }
 
+// A Wayland compositor tells the window the room it has after the window
+// is up, and the window then fits itself into it: the size it plays in is
+// the one it keeps for a moment.
+void SettleSize(const QWidget& main) {
+  QSize last = main.size();
+  int steady = 0;
+  for (int tick = 0; tick < 40 && steady < 4; ++tick) {
+    QTest::qWait(50);
+    steady = main.size() == last ? steady + 1 : 0;
+    last = main.size();
+  }
+}
+
 QString Describe(const QRect& r) {
   return QString("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
@@ -236,6 +253,7 @@ void TExamplePlayTest::playsToItsEndAsTheProgramCorrects() {
   QVERIFY(QTest::qWaitForWindowActive(&main));
   PrepareWindow(main, window);
   if (QTest::currentTestFailed()) return;
+  if (!KnowsWindowPositions()) SettleSize(main);
   const QRect before = main.geometry();
 
   QSignalSpy ended(&main.Player(), &TExamplePlayer::PlaybackEnded);
@@ -261,8 +279,10 @@ void TExamplePlayTest::playsToItsEndAsTheProgramCorrects() {
   QCOMPARE(boxes.Texts(), QStringList{"Example is over"});
   QCOMPARE(QString::fromStdString(EndStateSummary(main)), MakersSummary());
   // Playback leaves the window as it found it (the examples play in the
-  // normal state the window is in).
-  if (window != "wider") QCOMPARE(main.geometry(), before);
+  // normal state the window is in). Where windows tell no position
+  // (Wayland), its size.
+  if (window != "wider" && KnowsWindowPositions()) QCOMPARE(main.geometry(), before);
+  if (window != "wider") QCOMPARE(main.size(), before.size());
 
   if (window == "recorded" && kComparedExamples.contains(name)) CompareWithBatch(main, folder.Path());
 }

@@ -29,6 +29,7 @@
 #include "MainWindowFixture.h"
 #include "ScriptedUserChannel.h"
 #include "app/ExamplePlayer.h"
+#include "app/ExampleScreen.h"
 #include "app/ImageInformation.h"
 #include "app/MainWindow.h"
 #include "collections/CollectionFile.h"
@@ -42,6 +43,7 @@
 #include "examples/player/PlayShow.h"
 #include "imaging/Bmp.h"
 #include "platform/UserChannel.h"
+#include "platform/ui/PointerPlatform.h"
 #include "windows/MDIChild.h"
 
 using namespace velmora;
@@ -136,7 +138,7 @@ class ExamplePlayerTest : public QObject {
 
   // Anchor 1: from the top-left corner of the main window's client area
   // (a window manager's frame is no part of it).
-  QPoint FromMain(QPoint global) { return global - Main().geometry().topLeft(); }
+  QPoint FromMain(QPoint global) { return global - ClientOnScreen(&Main()).topLeft(); }
 
   // The header of an example recorded on this very window, so that nothing
   // scales.
@@ -209,7 +211,7 @@ class ExamplePlayerTest : public QObject {
       TImageInformationForm box(header, &Main());
       box.show();
       QVERIFY(QTest::qWaitForWindowExposed(&box));
-      okOffset = CentreOf(box.findChild<QPushButton*>("btOK")) - box.geometry().topLeft();
+      okOffset = CentreOf(box.findChild<QPushButton*>("btOK")) - ClientOnScreen(&box).topLeft();
     }
 
     TShowList& show = Main().ShowList();
@@ -422,7 +424,7 @@ class ExamplePlayerTest : public QObject {
     QPoint cursor, expected;
     NoteLog notes(Main().ShowNoteLabel(), [&](const QString&) {
       cursor = QCursor::pos();
-      expected = Main().geometry().topLeft() + QPoint(200, 60);
+      expected = ClientOnScreen(&Main()).topLeft() + QPoint(200, 60);
     });
     QSignalSpy finished(&Player(), &TExamplePlayer::PlaybackFinished);
     Player().StartPlayback(false);
@@ -434,13 +436,14 @@ class ExamplePlayerTest : public QObject {
   // also where the list, opened near the screen's bottom edge, is pushed up
   // to stay on the screen.
   void ClicksIntoAListPushedByTheScreenEdge() {
+    if (!KnowsWindowPositions()) QSKIP("the program cannot place its window at the screen's edge here");
     QComboBox* operations = Main().LayerOperations();
     QAbstractItemView* list = operations->view();
     const int target = operations->currentIndex() + 1;
     QVERIFY(target < operations->count());
     // Places from the main window's bottom-left corner.
     const auto fromBottom = [&](QPoint global) {
-      return global - QPoint(Main().geometry().left(), Main().geometry().bottom() + 1);
+      return global - QPoint(ClientOnScreen(&Main()).left(), ClientOnScreen(&Main()).bottom() + 1);
     };
     const auto itemPlace = [&] {
       operations->showPopup();
@@ -483,6 +486,7 @@ class ExamplePlayerTest : public QObject {
   // An event for an image window that is not there is skipped after a
   // grace; the rest plays.
   void SkipsEventsOfMissingWindows() {
+    if (!KnowsWindowPositions()) QSKIP("here a missing window stops the example with a message");
     TShowList& show = Main().ShowList();
     Prepare(show);
     AddClick(show, saImageClient, {5, 5}, 7);
@@ -497,6 +501,29 @@ class ExamplePlayerTest : public QObject {
     QCOMPARE(notes.seen, QStringList{"after the missing window"});
     // Both events waited for the window.
     QVERIFY(noteAt >= 2 * kMissingTargetGraceMs);
+  }
+
+  // Where windows tell no position (Wayland) the player cannot tell an
+  // example that points into a window that never opened from a desktop
+  // that did not bring it up: it stops with a message that names the step,
+  // not with "Example is over" over a result that is not there.
+  void StopsWithAMessageWhereAStepCannotBeCarriedOut() {
+    if (KnowsWindowPositions()) QSKIP("here an event of a missing window is skipped");
+    TShowList& show = Main().ShowList();
+    Prepare(show);
+    AddClick(show, saImageClient, {5, 5}, 7);
+    show.AddNote("never shown", 10);
+    QSignalSpy ended(&Player(), &TExamplePlayer::PlaybackEnded);
+    channel_.Clear();
+    Player().StartPlayback(true);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 4 * kMissingTargetGraceMs);
+    QCOMPARE(ended.first().first().toBool(), true);
+    QCOMPARE(channel_.Boxes().size(), std::size_t(1));
+    QCOMPARE(channel_.Boxes()[0].text,
+             std::string("Step 1 of the example cannot be carried out on this desktop: the window it "
+                         "points into is not open. The example stops."));
+    QCOMPARE(Player().NextIndex(), 0);
+    QCOMPARE(Note(), QString());
   }
 
   // A picture that is gone stops playback before anything after it, with

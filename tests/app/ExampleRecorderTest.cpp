@@ -164,8 +164,8 @@ class ExampleRecorderTest : public QObject {
     QCOMPARE(Describe(List()), std::string("8/2 2/2"));
     const QPoint at = Main().LayerOperations()->mapToGlobal(
         Main().LayerOperations()->rect().center());
-    QCOMPARE(EventAt(1).X, at.x() - Main().geometry().left());
-    QCOMPARE(EventAt(1).Y, at.y() - Main().geometry().bottom() - 1);
+    QCOMPARE(EventAt(1).X, at.x() - ClientOnScreen(&Main()).left());
+    QCOMPARE(EventAt(1).Y, at.y() - ClientOnScreen(&Main()).bottom() - 1);
     QCOMPARE(EventAt(1).ScaleX, 1);
     QCOMPARE(EventAt(1).WindowId, -1);
   }
@@ -180,7 +180,7 @@ class ExampleRecorderTest : public QObject {
     const int target = operations->currentIndex() + 1;
     const QModelIndex item = operations->model()->index(target, operations->modelColumn());
     const auto fromBottom = [&](QPoint global) {
-      return global - QPoint(Main().geometry().left(), Main().geometry().bottom() + 1);
+      return global - QPoint(ClientOnScreen(&Main()).left(), ClientOnScreen(&Main()).bottom() + 1);
     };
     const QRect screen = Main().screen()->geometry();
     Main().setWindowState(Qt::WindowNoState);
@@ -234,7 +234,7 @@ class ExampleRecorderTest : public QObject {
     const QPoint item = window->actionGeometry(window->findChild<QAction*>("mnCascade")).center();
     const TShowEvent& click = EventAt(List().Count() - 1);
     QCOMPARE(QPoint(click.X, click.Y),
-             window->mapToGlobal(item) - Main().geometry().topLeft());
+             window->mapToGlobal(item) - ClientOnScreen(&Main()).topLeft());
   }
 
   void OpenFromTheMenuDropsTheWholeWalk() {
@@ -321,8 +321,8 @@ class ExampleRecorderTest : public QObject {
     QTest::mouseRelease(frame, Qt::LeftButton, {}, caption + QPoint(30, 20));
     QCOMPARE(Describe(List()), std::string("8/6 9/1"));
     QCOMPARE(QPoint(EventAt(0).X, EventAt(0).Y), caption);
-    QCOMPARE(EventAt(1).X, end.x() - Main().geometry().left());
-    QCOMPARE(EventAt(1).Y, end.y() - Main().geometry().top());
+    QCOMPARE(EventAt(1).X, end.x() - ClientOnScreen(&Main()).left());
+    QCOMPARE(EventAt(1).Y, end.y() - ClientOnScreen(&Main()).top());
   }
 
   void TheCloseButtonOfAnImageWindowIsMeasuredFromItsRightEdge() {
@@ -362,7 +362,7 @@ class ExampleRecorderTest : public QObject {
       auto* button = box->findChild<QPushButton*>();
       QVERIFY(button);
       ok = button->mapToGlobal(button->rect().center());
-      dialogCorner = box->geometry().topLeft();
+      dialogCorner = ClientOnScreen(box).topLeft();
       QTest::mouseClick(button, Qt::LeftButton);
     });
     QTest::mouseClick(Button("tbInformation"), Qt::LeftButton);

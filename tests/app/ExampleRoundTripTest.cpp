@@ -2,6 +2,9 @@
 // opens a picture, marks a reference white and starts the correction while
 // the recorder runs; the example is saved, the program starts afresh and
 // plays it, and the result has the same pixels as the one made by hand.
+// Natively on Wayland the same runs with the user's input handed to the
+// windows as the compositor hands it (no program there can move the user's
+// pointer), and must record the same commands an X11 recording does.
 
 #include <QMdiArea>
 #include <QProcess>
@@ -90,8 +93,19 @@ class ExampleRoundTripTest : public QObject {
     main_ = nullptr;
   }
 
-  // The user's pointer, through the X server.
+  static bool OnWayland() { return QGuiApplication::platformName().startsWith("wayland"); }
+
+  // The user's pointer, through the X server; on Wayland, the events the
+  // compositor would deliver to the window under it.
   void UserClick(const QWidget* widget, QPoint local) {
+    if (OnWayland()) {
+      QWidget* target = const_cast<QWidget*>(widget);
+      QTest::mouseMove(target, local);
+      QTest::qWait(100);
+      QTest::mouseClick(target, Qt::LeftButton, {}, local);
+      QTest::qWait(300);
+      return;
+    }
     const QPoint at = widget->mapToGlobal(local);
     QVERIFY(Xdotool({"mousemove", "--sync", Number(at.x()), Number(at.y())}));
     QTest::qWait(100);
@@ -101,6 +115,18 @@ class ExampleRoundTripTest : public QObject {
   void UserClick(const QWidget* widget) { UserClick(widget, widget->rect().center()); }
 
   void UserDrag(const QWidget* widget, QPoint from, QPoint to) {
+    if (OnWayland()) {
+      QWidget* target = const_cast<QWidget*>(widget);
+      QTest::mouseMove(target, from);
+      QTest::mousePress(target, Qt::LeftButton, {}, from);
+      for (int step = 1; step <= 4; ++step) {
+        QTest::qWait(60);
+        QTest::mouseMove(target, from + (to - from) * step / 4);
+      }
+      QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+      QTest::qWait(300);
+      return;
+    }
     const QPoint a = widget->mapToGlobal(from);
     const QPoint b = widget->mapToGlobal(to);
     QVERIFY(Xdotool({"mousemove", "--sync", Number(a.x()), Number(a.y())}));
@@ -120,9 +146,11 @@ class ExampleRoundTripTest : public QObject {
 
  private slots:
   void init() {
-    if (QGuiApplication::platformName() != "xcb")
-      QSKIP("needs an X server: the user's input comes from xdotool");
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) QSKIP("xdotool is not installed");
+    if (!OnWayland()) {
+      if (QGuiApplication::platformName() != "xcb")
+        QSKIP("needs an X server (the user's input comes from xdotool) or a Wayland compositor");
+      if (QStandardPaths::findExecutable("xdotool").isEmpty()) QSKIP("xdotool is not installed");
+    }
     folder_ = std::make_unique<testing::ProgramFolderFixture>();
     std::filesystem::create_directories(Images());
     DibHolder scene = MakeScene();
@@ -169,6 +197,15 @@ class ExampleRoundTripTest : public QObject {
     QCOMPARE(Describe(recorded), std::string("8/1 kind3 8/2 2/2 8/4 0/4 8/4 1/4 8/2 2/2"));
     QCOMPARE(QPoint(recorded.Items(4)->Event.X, recorded.Items(4)->Event.Y), QPoint(24, 13));
     QCOMPARE(QPoint(recorded.Items(7)->Event.X, recorded.Items(7)->Event.Y), QPoint(45, 27));
+    // The buttons' places as an X11 recording stores them, whatever the
+    // window system: from the main window's client area, its top (Open)
+    // or its bottom (W, Start).
+    const auto stored = [&](int i) { return QPoint(recorded.Items(i)->Event.X, recorded.Items(i)->Event.Y); };
+    const auto place = [&](const QWidget* w) { return w->mapTo(main_, w->rect().center()); };
+    const QPoint bottom(0, main_->height());
+    QCOMPARE(stored(0), place(Button("tbOpen")));
+    QCOMPARE(stored(2), place(Button("btWhite")) - bottom);
+    QCOMPARE(stored(8), place(main_->findChild<QPushButton*>("btStart")) - bottom);
     maker.SetSaveNameHook([example] { return example; });
     maker.btSaveShowClick();
     QVERIFY(QFileInfo::exists(example));

@@ -53,6 +53,8 @@ done
 desktop=$prefix/share/applications/velmora.desktop
 "$validate" "$desktop" || fail "the desktop entry does not validate"
 grep -qx 'Exec=velmora %F' "$desktop" || fail "the desktop entry does not hand over files"
+# Qt chooses the platform (Wayland or X11) from the session.
+! grep -q 'QT_QPA_PLATFORM' "$desktop" || fail "the desktop entry forces a platform"
 for type in image/bmp image/jpeg image/tiff image/png image/webp image/heic image/heif image/avif; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "the desktop entry lacks $type"
 done

@@ -1,5 +1,7 @@
 #include "platform/ui/SyntheticPointer.h"
 
+#include "platform/ui/PointerPlatform.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QInputEvent>
@@ -16,6 +18,20 @@ namespace {
 QPointer<QPointingDevice>& DeviceSlot() {
   static QPointer<QPointingDevice> device;
   return device;
+}
+
+// Where a pointer was last put, where the cursor cannot be moved.
+std::optional<QPoint>& PlacedSlot() {
+  static std::optional<QPoint> placed;
+  return placed;
+}
+
+QWidget* WidgetOf(const QWindow* window) {
+  if (!window) return nullptr;
+  for (QWidget* topLevel : QApplication::topLevelWidgets()) {
+    if (topLevel->windowHandle() == window) return topLevel;
+  }
+  return nullptr;
 }
 
 bool Contains(const QWindow* window, const QPoint& global) {
@@ -74,28 +90,61 @@ bool SyntheticPointer::IsSynthesized(const QInputEvent* event) {
   return event && device && event->device() == device;
 }
 
-QPoint SyntheticPointer::Position() { return QCursor::pos(); }
+QPoint SyntheticPointer::Position() {
+  if (!CanMovePointer() && PlacedSlot()) return *PlacedSlot();
+  return QCursor::pos();
+}
 
 QWindow* SyntheticPointer::TargetWindow(const QPoint& global) const {
   if (buttons_ != Qt::NoButton && grabWindow_) return grabWindow_;
   if (QWidget* popup = QApplication::activePopupWidget()) {
     if (QWindow* window = popup->windowHandle()) return window;
   }
+  if (!KnowsWindowPositions()) return AimedWindow();
   QWindow* window = QGuiApplication::topLevelAt(global);
   if (!window) window = OwnTopLevelAt(global);
   return PreferModal(window, global);
 }
 
-void SyntheticPointer::MoveTo(const QPoint& global) {
+// The window aimed at, or the one with the focus; a window that is gone or
+// hidden takes nothing.
+QWindow* SyntheticPointer::AimedWindow() const {
+  QWindow* window = aim_ ? aim_.data() : QGuiApplication::focusWindow();
+  return window && window->isVisible() ? window : nullptr;
+}
+
+bool SyntheticPointer::MoveTo(const QPoint& global) {
   if (global != Position()) lastClick_.reset();
   // Qt drops a move to an unchanged position, so injecting first makes it
   // drop the window system's echo of the cursor warp below.
-  Inject(QEvent::MouseMove, Qt::NoButton, global);
-  QCursor::setPos(global);
+  const bool delivered = Inject(QEvent::MouseMove, Qt::NoButton, global);
+  if (CanMovePointer()) {
+    QCursor::setPos(global);
+  } else {
+    PlacedSlot() = global;
+    DrawAt(global);
+  }
+  return delivered;
 }
 
-void SyntheticPointer::Press(Qt::MouseButton button) {
-  if (buttons_ & button) return;
+// The drawn pointer shows in the window that takes the point: an open
+// popup where it covers the point, else the window aimed at (a popup takes
+// every event while it is open, also those beside it).
+void SyntheticPointer::DrawAt(const QPoint& global) {
+  QWindow* window = TargetWindow(global);
+  if (window && window->type() == Qt::Popup && !window->geometry().contains(global)) {
+    window = AimedWindow();
+  }
+  QWidget* widget = WidgetOf(window);
+  if (!widget) {
+    overlay_.Hide();
+    return;
+  }
+  overlay_.ShowAt(widget, window->mapFromGlobal(global));
+}
+
+bool SyntheticPointer::Press(Qt::MouseButton button) {
+  if (buttons_ & button) return true;
   const QPoint global = Position();
   if (buttons_ == Qt::NoButton) grabWindow_ = TargetWindow(global);
   // Some widgets take the control under the pointer from the move before
@@ -112,24 +161,25 @@ void SyntheticPointer::Press(Qt::MouseButton button) {
   }
   lastClick_.reset();
   buttons_ |= button;
-  Inject(QEvent::MouseButtonPress, button, global);
+  return Inject(QEvent::MouseButtonPress, button, global);
 }
 
-void SyntheticPointer::Release(Qt::MouseButton button) {
-  if (!(buttons_ & button)) return;
+bool SyntheticPointer::Release(Qt::MouseButton button) {
+  if (!(buttons_ & button)) return true;
   buttons_ &= ~button;
   const QPoint global = Position();
-  Inject(QEvent::MouseButtonRelease, button, global);
+  const bool delivered = Inject(QEvent::MouseButtonRelease, button, global);
   if (buttons_ == Qt::NoButton) {
     grabWindow_.clear();
     lastClick_ = global;
     sinceClick_.start();
   }
+  return delivered;
 }
 
-void SyntheticPointer::Click(Qt::MouseButton button) {
-  Press(button);
-  Release(button);
+bool SyntheticPointer::Click(Qt::MouseButton button) {
+  const bool pressed = Press(button);
+  return Release(button) && pressed;
 }
 
 void SyntheticPointer::ReleaseAll() {
@@ -140,17 +190,18 @@ bool SyntheticPointer::Delivering() {
   return QWindowSystemInterface::windowSystemEventsQueued() > 0;
 }
 
-void SyntheticPointer::Inject(QEvent::Type type, Qt::MouseButton button, const QPoint& global,
+bool SyntheticPointer::Inject(QEvent::Type type, Qt::MouseButton button, const QPoint& global,
                               const QPointF& fraction) {
   // Moves and the release of a press go to the pressed window: Release
   // drops the grab only after injecting.
   QWindow* window = grabWindow_ ? grabWindow_.data() : TargetWindow(global);
-  if (!window) return;
+  if (!window) return false;
   const QPointF exact = QPointF(global) + fraction;
   const QPointF local = QHighDpi::toNativeLocalPosition(window->mapFromGlobal(exact), window);
   const QPointF native = QHighDpi::toNativeGlobalPosition(exact, window);
   QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
       window, Device(), local, native, buttons_, button, type);
+  return true;
 }
 
 }  // namespace velmora

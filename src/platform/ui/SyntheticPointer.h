@@ -5,6 +5,11 @@
 // as for a user's mouse. Every event carries a pointing device of our own,
 // which is how the program tells these events from the user's.
 //
+// Where the window system does not let a program move the cursor (Wayland)
+// the pointer is drawn over the program's windows instead (PointerOverlay),
+// and since top-level windows there do not tell where they stand, the caller
+// names the window its points are meant for (AimAt).
+//
 // Delivery is asynchronous: the calls queue the events and return at once.
 // A click that opens a modal dialog therefore never blocks the caller; the
 // caller (a timer-driven player) must not wait in a nested event loop.
@@ -15,6 +20,8 @@
 #include <QWindow>
 
 #include <optional>
+
+#include "platform/ui/PointerOverlay.h"
 
 class QInputEvent;
 class QPointingDevice;
@@ -28,15 +35,25 @@ class SyntheticPointer {
   SyntheticPointer(const SyntheticPointer&) = delete;
   SyntheticPointer& operator=(const SyntheticPointer&) = delete;
 
-  // The cursor position in global (screen) coordinates.
+  // The cursor position in global (screen) coordinates; where the cursor
+  // cannot be moved, where a pointer was last put.
   static QPoint Position();
+  // Where a window system tells no window positions: the top-level window
+  // whose coordinates the coming points are in (a popup open over it, the
+  // window that holds the press, or a modal window that blocks it takes
+  // them instead). Elsewhere the point alone names the window.
+  void AimAt(QWindow* window) { aim_ = window; }
   // Moves the pointer to a global point: the target window receives a move
-  // (a drag while a button is down), then the cursor follows.
-  void MoveTo(const QPoint& global);
+  // (a drag while a button is down), then the cursor follows, or the drawn
+  // pointer where the cursor cannot be moved.
+  // Each call returns false when no window of the program takes the event.
+  bool MoveTo(const QPoint& global);
   // Button events at the current cursor position.
-  void Press(Qt::MouseButton button);
-  void Release(Qt::MouseButton button);
-  void Click(Qt::MouseButton button);
+  bool Press(Qt::MouseButton button);
+  bool Release(Qt::MouseButton button);
+  bool Click(Qt::MouseButton button);
+  // Takes the drawn pointer away (it shows again with the next move).
+  void HideDrawnPointer() { overlay_.Hide(); }
   // Releases every button still down, e.g. when playback stops mid-drag.
   void ReleaseAll();
   Qt::MouseButtons Buttons() const { return buttons_; }
@@ -57,8 +74,11 @@ class SyntheticPointer {
   static const QPointingDevice* Device();
 
  private:
-  void Inject(QEvent::Type type, Qt::MouseButton button, const QPoint& global,
+  bool Inject(QEvent::Type type, Qt::MouseButton button, const QPoint& global,
               const QPointF& fraction = QPointF());
+  // Where the window positions are unknown: the window the caller aimed at.
+  QWindow* AimedWindow() const;
+  void DrawAt(const QPoint& global);
 
   Qt::MouseButtons buttons_;
   QPointer<QWindow> grabWindow_;
@@ -66,6 +86,8 @@ class SyntheticPointer {
   // press there soon after continues a double click.
   std::optional<QPoint> lastClick_;
   QElapsedTimer sinceClick_;
+  QPointer<QWindow> aim_;
+  PointerOverlay overlay_;
 };
 
 }  // namespace velmora
