@@ -20,7 +20,9 @@ QPointer<QPointingDevice>& DeviceSlot() {
   return device;
 }
 
-// Where a pointer was last put, where the cursor cannot be moved.
+// Where a pointer was last put. Its presses land there even where a cursor
+// warp did not take (an X server may refuse it, e.g. XWayland while the
+// user's pointer is over another program's window).
 std::optional<QPoint>& PlacedSlot() {
   static std::optional<QPoint> placed;
   return placed;
@@ -118,12 +120,11 @@ bool SyntheticPointer::MoveTo(const QPoint& global) {
   // Qt drops a move to an unchanged position, so injecting first makes it
   // drop the window system's echo of the cursor warp below.
   const bool delivered = Inject(QEvent::MouseMove, Qt::NoButton, global);
-  if (CanMovePointer()) {
+  PlacedSlot() = global;
+  if (CanMovePointer())
     QCursor::setPos(global);
-  } else {
-    PlacedSlot() = global;
+  else
     DrawAt(global);
-  }
   return delivered;
 }
 
@@ -145,7 +146,7 @@ void SyntheticPointer::DrawAt(const QPoint& global) {
 
 bool SyntheticPointer::Press(Qt::MouseButton button) {
   if (buttons_ & button) return true;
-  const QPoint global = Position();
+  const QPoint global = PlacedSlot().value_or(Position());
   if (buttons_ == Qt::NoButton) grabWindow_ = TargetWindow(global);
   // Some widgets take the control under the pointer from the move before
   // the last one (an MDI frame's title-bar buttons), so a pointer that
@@ -167,7 +168,7 @@ bool SyntheticPointer::Press(Qt::MouseButton button) {
 bool SyntheticPointer::Release(Qt::MouseButton button) {
   if (!(buttons_ & button)) return true;
   buttons_ &= ~button;
-  const QPoint global = Position();
+  const QPoint global = PlacedSlot().value_or(Position());
   const bool delivered = Inject(QEvent::MouseButtonRelease, button, global);
   if (buttons_ == Qt::NoButton) {
     grabWindow_.clear();
