@@ -1,7 +1,5 @@
 #include "platform/ui/SyntheticPointer.h"
 
-#include "platform/ui/PointerPlatform.h"
-
 #include <QApplication>
 #include <QCursor>
 #include <QInputEvent>
@@ -11,6 +9,8 @@
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qhighdpiscaling_p.h>
 #include <qpa/qwindowsysteminterface.h>
+
+#include "platform/ui/PointerPlatform.h"
 
 namespace velmora {
 namespace {
