@@ -18,6 +18,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/UserChannel.h"
 #include "platform/ui/PlaybackInputGuard.h"
+#include "platform/ui/PointerPlatform.h"
 
 namespace velmora {
 namespace {
@@ -191,6 +192,10 @@ void TExamplePlayer::RestoreUsersWindow() {
   // The note panel has just gone: the window's minimum size is to shrink
   // with it before the window can.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  if (!KnowsWindowPositions()) {
+    RestoreUsersWindowState();
+    return;
+  }
   const Qt::WindowStates state = main_.windowState() & ~Qt::WindowActive;
   if (state == usersState_ && (state != Qt::WindowNoState || main_.geometry() == usersRect_)) return;
   if (state != Qt::WindowNoState) main_.setWindowState(Qt::WindowNoState);

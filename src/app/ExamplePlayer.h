@@ -81,6 +81,8 @@ class TExamplePlayer : public QObject {
   // size come back when playback ends.
   void KeepUsersWindow();
   void RestoreUsersWindow();
+  // The same where the compositor places and sizes the windows (Wayland).
+  void RestoreUsersWindowState();
   // The timers.
   void TimerClickTick();
   void TimerMoveTick();

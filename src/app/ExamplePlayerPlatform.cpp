@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ExamplePlayer.h"
+#include "app/MainWindow.h"
 #include "platform/ui/PointerPlatform.h"
 
 namespace velmora {
@@ -33,6 +34,19 @@ bool TExamplePlayer::SkipOrStop(int index) {
   failure_ = StepFailure(index, "the window it points into is not open");
   Finish(true);
   return false;
+}
+
+// A compositor sizes a maximised or full-screen window itself, and a
+// resize the program sends before the compositor has confirmed a change of
+// state breaks the protocol (the compositor then closes the connection):
+// only the state goes back, and the size only where the window stayed
+// normal all along.
+void TExamplePlayer::RestoreUsersWindowState() {
+  const Qt::WindowStates state = main_.windowState() & ~Qt::WindowActive;
+  if (state != usersState_)
+    main_.setWindowState(usersState_);
+  else if (state == Qt::WindowNoState && main_.size() != usersRect_.size())
+    main_.resize(usersRect_.size());
 }
 
 }  // namespace velmora

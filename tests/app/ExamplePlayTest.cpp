@@ -182,19 +182,6 @@ void ShortenWaits(TShowList& show) {
   }
 }
 
-// A Wayland compositor tells the window the room it has after the window
-// is up, and the window then fits itself into it: the size it plays in is
-// the one it keeps for a moment.
-void SettleSize(const QWidget& main) {
-  QSize last = main.size();
-  int steady = 0;
-  for (int tick = 0; tick < 40 && steady < 4; ++tick) {
-    QTest::qWait(50);
-    steady = main.size() == last ? steady + 1 : 0;
-    last = main.size();
-  }
-}
-
 QString Describe(const QRect& r) {
   return QString("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
@@ -253,8 +240,8 @@ void TExamplePlayTest::playsToItsEndAsTheProgramCorrects() {
   QVERIFY(QTest::qWaitForWindowActive(&main));
   PrepareWindow(main, window);
   if (QTest::currentTestFailed()) return;
-  if (!KnowsWindowPositions()) SettleSize(main);
   const QRect before = main.geometry();
+  const Qt::WindowStates stateBefore = main.windowState() & ~Qt::WindowActive;
 
   QSignalSpy ended(&main.Player(), &TExamplePlayer::PlaybackEnded);
   QSignalSpy finished(&main.Player(), &TExamplePlayer::PlaybackFinished);
@@ -279,10 +266,10 @@ void TExamplePlayTest::playsToItsEndAsTheProgramCorrects() {
   QCOMPARE(boxes.Texts(), QStringList{"Example is over"});
   QCOMPARE(QString::fromStdString(EndStateSummary(main)), MakersSummary());
   // Playback leaves the window as it found it (the examples play in the
-  // normal state the window is in). Where windows tell no position
-  // (Wayland), its size.
+  // normal state the window is in). Where the compositor has the last word
+  // on a window's place and size (Wayland), its state.
   if (window != "wider" && KnowsWindowPositions()) QCOMPARE(main.geometry(), before);
-  if (window != "wider") QCOMPARE(main.size(), before.size());
+  QCOMPARE(main.windowState() & ~Qt::WindowActive, stateBefore);
 
   if (window == "recorded" && kComparedExamples.contains(name)) CompareWithBatch(main, folder.Path());
 }
