@@ -95,6 +95,7 @@ class TExamplePlayer : public QObject {
   void OpenImageCommand(const std::string& path);
   void RunEvent(int index);
   void SkipEvent();
+  QPoint TodaysPlace(QPoint recorded, const TShowEvent& event) const;
   void BringTargetIntoView(int index);
   void StartMove(QPoint target, bool dragWindow);
   void BeginWindowDrag();

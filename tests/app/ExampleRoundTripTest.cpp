@@ -169,6 +169,12 @@ class ExampleRoundTripTest : public QObject {
     QCOMPARE(Describe(recorded), std::string("8/1 kind3 8/2 2/2 8/4 0/4 8/4 1/4 8/2 2/2"));
     QCOMPARE(QPoint(recorded.Items(4)->Event.X, recorded.Items(4)->Event.Y), QPoint(24, 13));
     QCOMPARE(QPoint(recorded.Items(7)->Event.X, recorded.Items(7)->Event.Y), QPoint(45, 27));
+    // Start as the lower panel's earlier layout had it: at the right edge
+    // of a main window of the start width (the window is not maximised on
+    // a bare X server), inside the row's margin.
+    const int startWidth = main_->findChild<QPushButton*>("btStart")->width();
+    QVERIFY(recorded.Items(9)->Event.X >= TfrmMDIParent::kStartSize.width() - 6 - startWidth);
+    QVERIFY(recorded.Items(9)->Event.X < TfrmMDIParent::kStartSize.width() - 6);
     maker.SetSaveNameHook([example] { return example; });
     maker.btSaveShowClick();
     QVERIFY(QFileInfo::exists(example));
