@@ -14,6 +14,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-dejavu-core
   xvfb xauth
+  # The user's own pointer in the tests (xdotool), and a window manager
+  # (openbox, told ready by xprop) for tests that play under one.
+  xdotool openbox x11-utils
   # Installing and packaging: checking the desktop entry, building the
   # Debian package (dpkg-shlibdeps finds its dependencies).
   desktop-file-utils dpkg-dev file
