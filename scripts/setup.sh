@@ -14,6 +14,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-dejavu-core
   xvfb xauth
+  # The user's own pointer in the tests (xdotool), and a window manager
+  # (openbox, told ready by xprop) for tests that play under one.
+  xdotool openbox x11-utils
   # The program as a native Wayland client in the tests: a compositor of
   # their own and Qt's Wayland plugin.
   weston qt6-wayland

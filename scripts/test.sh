@@ -33,7 +33,8 @@ run_tests() {
 }
 
 sanitize_options=(-DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON)
-build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The benchmarks are built too (not run), so that they keep compiling.
+build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_BENCH=ON
 
 # Much of the normal test run waits on timers and on the X server (the
 # examples play in real time), so the sanitizer build compiles meanwhile, at

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# own-x-server.sh WIDTHxHEIGHT COMMAND [ARGUMENT...]
+# own-x-server.sh [--window-manager] WIDTHxHEIGHT COMMAND [ARGUMENT...]
 #
-# Runs COMMAND on an X server of its own (Xvfb, no window manager) with one
-# screen of WIDTH x HEIGHT pixels, and ends the server afterwards. Tests that
-# move the real pointer or need a screen of a given size run this way: each
-# has its pointer and its focus to itself, so several can run at once.
+# Runs COMMAND on an X server of its own (Xvfb) with one screen of WIDTH x
+# HEIGHT pixels, and ends the server afterwards. Tests that move the real
+# pointer or need a screen of a given size run this way: each has its
+# pointer and its focus to itself, so several can run at once. There is no
+# window manager unless --window-manager asks for one (openbox, as a user's
+# desktop has one: it frames, places, maximises and focuses the windows).
 # The exit status is COMMAND's.
 set -uo pipefail
 
+window_manager=
+if [[ ${1:-} == --window-manager ]]; then
+  window_manager=openbox
+  shift
+fi
 if [[ $# -lt 2 || ! $1 =~ ^[0-9]+x[0-9]+$ ]]; then
-  echo "usage: own-x-server.sh WIDTHxHEIGHT COMMAND [ARGUMENT...]" >&2
+  echo "usage: own-x-server.sh [--window-manager] WIDTHxHEIGHT COMMAND [ARGUMENT...]" >&2
   exit 2
 fi
 size=$1
@@ -17,7 +24,12 @@ shift
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/own-x-server.XXXXXX")
 server=
+manager=
 cleanup() {
+  if [[ -n $manager ]]; then
+    kill "$manager" 2>/dev/null
+    wait "$manager" 2>/dev/null
+  fi
   if [[ -n $server ]]; then
     kill "$server" 2>/dev/null
     wait "$server" 2>/dev/null
@@ -55,6 +67,22 @@ if [[ -z $display ]]; then
   echo "own-x-server.sh: no X server could be started" >&2
   cat "$work/log" >&2
   exit 1
+fi
+
+# The window manager is ready once it names its check window on the root.
+if [[ -n $window_manager ]]; then
+  DISPLAY=":$display" "$window_manager" >"$work/manager.log" 2>&1 &
+  manager=$!
+  for ((tick = 0; tick < 200; ++tick)); do
+    DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$manager" 2>/dev/null || break
+    sleep 0.05
+  done
+  if ! DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    echo "own-x-server.sh: the window manager $window_manager did not start" >&2
+    cat "$work/manager.log" >&2
+    exit 1
+  fi
 fi
 
 DISPLAY=":$display" "$@"

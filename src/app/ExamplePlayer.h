@@ -97,6 +97,7 @@ class TExamplePlayer : public QObject {
   void OpenImageCommand(const std::string& path);
   void RunEvent(int index);
   void SkipEvent();
+  QPoint TodaysPlace(QPoint recorded, const TShowEvent& event) const;
   // Where the window system tells no window positions, a step whose events
   // no window of the program takes, or whose window never opens, ends the
   // example with a message: going on would end over a result that is not

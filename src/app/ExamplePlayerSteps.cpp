@@ -4,6 +4,7 @@
 // asynchronously, so a click that opens a modal dialog lets the timers go
 // on inside that dialog's event loop.
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -155,11 +156,8 @@ void TExamplePlayer::RunEvent(int index) {
   }
   missingSince_.invalidate();
   ++next_;
-  // A point in an open drop-down list was recorded on the list as it opens
-  // unhindered, which may reach beyond the screen's edge; the list on the
-  // screen may stand elsewhere.
-  const QPoint target = ToPoint(ClampToScreen(
-      ToScreenPoint(FromUnhinderedDropDown(ToPoint(*position))), screen_));
+  const QPoint target =
+      ToPoint(ClampToScreen(ToScreenPoint(TodaysPlace(ToPoint(*position), event)), screen_));
   const TActionPresses presses = PressesOf(event.Action);
   pointer_.AimAt(screen_.WindowOf(show, index));
   if (presses.Glides) {
@@ -172,6 +170,19 @@ void TExamplePlayer::RunEvent(int index) {
   for (bool down : presses.Steps)
     delivered = (down ? pointer_.Press(button) : pointer_.Release(button)) && delivered;
   CarriedOut(delivered, index);
+}
+
+// Two kinds of recorded points stand elsewhere today. A point in an open
+// drop-down list was recorded on the list as it opens unhindered, which may
+// reach beyond the screen's edge; the list on the screen may stand
+// elsewhere. A point on Start or "Create a new window" was recorded where
+// the lower panel's earlier layout had them.
+QPoint TExamplePlayer::TodaysPlace(QPoint recorded, const TShowEvent& event) const {
+  if (QApplication::activePopupWidget()) return FromUnhinderedDropDown(recorded);
+  const bool onMainWindow = event.Anchor == saMainTop || event.Anchor == saMainBottom ||
+                            event.Anchor == saRelative;
+  if (!onMainWindow || QApplication::activeWindow() != &main_) return recorded;
+  return main_.LowPanelPlacement(main_.ShowList().Header).FromReference(recorded);
 }
 
 void TExamplePlayer::SkipEvent() {

@@ -264,18 +264,25 @@ void TExampleRecorder::RecordMouse(QWidget* widget, QMouseEvent* event) {
     else if (!menuWalkStart_ || !QApplication::activePopupWidget())
       menuWalkStart_ = main_.ShowList().Count();
   }
-  RecordInput(*input, UnhinderedCursor(*input, event->globalPosition().toPoint()), widget);
+  RecordInput(*input, RecordedCursor(*input, event->globalPosition().toPoint(), widget), widget);
 }
 
-// A point in an open drop-down list is recorded as it lies in the list
-// opened unhindered, wherever the list stands near a screen edge. A release
+// Points are recorded where the player looks for them. A point in an open
+// drop-down list is recorded as it lies in the list opened unhindered,
+// wherever the list stands near a screen edge; a point on the lower panel's
+// right-hand controls as it lies in the panel's earlier layout. A release
 // keeps the shift of its press: the list a press on a combo box opens takes
 // the release of that click, which stays on the box.
-QPoint TExampleRecorder::UnhinderedCursor(const TRecordInput& input, QPoint cursor) {
+QPoint TExampleRecorder::RecordedCursor(const TRecordInput& input, QPoint cursor,
+                                        const QWidget* widget) {
   if (input.Kind == TInputKind::Release) return cursor - pressShift_;
-  const QPoint unhindered = ToUnhinderedDropDown(cursor);
-  if (input.Kind == TInputKind::Press) pressShift_ = cursor - unhindered;
-  return unhindered;
+  QPoint recorded = cursor;
+  if (QApplication::activePopupWidget())
+    recorded = ToUnhinderedDropDown(cursor);
+  else if (widget->window() == &main_)
+    recorded = main_.LowPanelPlacement(main_.ShowList().Header).ToReference(cursor);
+  if (input.Kind == TInputKind::Press) pressShift_ = cursor - recorded;
+  return recorded;
 }
 
 std::optional<TRecordInput> TExampleRecorder::InputOf(QWidget* widget, QMouseEvent* event) const {

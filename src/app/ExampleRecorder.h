@@ -69,7 +69,7 @@ class TExampleRecorder : public QObject {
   void RecordInput(TRecordInput input, QPoint cursor, QWidget* target);
   void RecordMouse(QWidget* widget, QMouseEvent* event);
   bool IsRepeat(const QMouseEvent* event);
-  QPoint UnhinderedCursor(const TRecordInput& input, QPoint cursor);
+  QPoint RecordedCursor(const TRecordInput& input, QPoint cursor, const QWidget* widget);
   std::optional<TRecordInput> InputOf(QWidget* widget, QMouseEvent* event) const;
   TAnchorSituation SituationOf(QWidget* form, QWidget* target, QPoint cursor) const;
   TShowEvent PlaceOf(TShowAnchor anchor, QPoint cursor, QWidget* form, QWidget* target) const;

@@ -38,8 +38,6 @@ namespace velmora {
 namespace {
 
 constexpr const char* kStarterCollection = "Starter.col";
-// The size the main window opens with where the screen has room for it.
-constexpr QSize kStartSize(1100, 760);
 // The picture area keeps room for picture windows however small the main
 // window is made.
 constexpr QSize kMinimumPictureArea(360, 240);

@@ -12,6 +12,7 @@
 
 #include "imaging/DibImage.h"
 #include "imaging/FileProgress.h"
+#include "app/LowPanelPlacement.h"
 #include "imaging/Procs.h"
 #include "windows/ToolMode.h"
 
@@ -40,6 +41,7 @@ namespace velmora {
 
 struct TProgramConfiguration;
 class TShowList;
+struct TShowHeader;
 class HelpViewer;
 class TDesktopHost;
 class TfrmMDIChild;
@@ -158,6 +160,11 @@ class TfrmMDIParent : public QMainWindow {
   // The examples measure positions from these.
   QWidget* InformationButton() const;
   QWidget* LowPanel() const { return LowPanel_; }
+  // The size the main window opens with where the screen has room for it.
+  static constexpr QSize kStartSize{1100, 760};
+  // The lower panel's right-hand controls against the panel's earlier
+  // layout, for an example with this header.
+  TLowPanelPlacement LowPanelPlacement(const TShowHeader& header) const;
   QComboBox* LayerOperations() const { return cbx_LayerOperations_; }
   QLabel* ShowNoteLabel() const { return lbShowNote_; }
   // The note panel shows while any of its users needs it: the recorder or

@@ -117,6 +117,13 @@ void TfrmMDIParent::CreateLowerPanel() {
   setCentralWidget(central);
 }
 
+TLowPanelPlacement TfrmMDIParent::LowPanelPlacement(const TShowHeader& header) const {
+  return TLowPanelPlacement(*LowPanel_, *lowControls_,
+                            {commands_->Button("btStart"), cbx_CreateNewImage_},
+                            ReferenceClientWidths(header, kStartSize.width(),
+                                                  isMaximized() && width() > kStartSize.width()));
+}
+
 void TfrmMDIParent::CreateStatusBar() {
   StatusBar_ = statusBar();
   StatusBar_->setObjectName("StatusBar");

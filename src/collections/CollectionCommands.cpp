@@ -144,7 +144,10 @@ void TCollectionPanel::bt_EditPaletteClick() {
 
 void TCollectionPanel::bt_DeletePaletteClick() {
   const TRefColor* selected = collection_.GetSelected();
-  if (!selected || AskConfirmation(DeleteColorQuestion(*selected)) != IDYES) return;
+  // No is the default: Enter must not throw a colour away.
+  if (!selected || AppMessageBox(DeleteColorQuestion(*selected), kCaptionConfirmation,
+                                 MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    return;
   const int lowest = collection_.DeleteSelected();
   if (lowest < 0) return;  // nothing was selected: nothing changes
   if (collection_.Count() > 0) collection_.Items(lowest > 0 ? lowest - 1 : 0)->Selected = true;

@@ -124,8 +124,10 @@ bool Guarded(Work work) {
   }
 }
 
+// The same for the file `open` opens; a file the library cannot open or
+// read counts as one without metadata.
 template <typename Open>
-int FromExiv2Container(Open open, TPictureMetadata& metadata) {
+int GuardedFromExiv2Container(Open open, TPictureMetadata& metadata) {
   int orientation = kOrientationUpright;
   Guarded([&] {
     auto image = open();
@@ -148,8 +150,8 @@ int ReadPictureMetadata(const std::filesystem::path& fileName, TPictureMetadata&
     return FromJpeg(in, metadata);
   }
   if (IsPngOrWebp(magic, sizeof magic))
-    return FromExiv2Container([&] { return Exiv2::ImageFactory::open(fileName.string(), false); },
-                              metadata);
+    return GuardedFromExiv2Container(
+        [&] { return Exiv2::ImageFactory::open(fileName.string(), false); }, metadata);
   if (!IsTiff(magic, sizeof magic)) return kOrientationUpright;
   in.close();
   const PrivateMapping file(fileName);
@@ -166,7 +168,7 @@ int ReadPictureMetadata(const std::uint8_t* data, std::size_t size, TPictureMeta
     return FromJpeg(in, metadata);
   }
   if (IsPngOrWebp(data, size))
-    return FromExiv2Container(
+    return GuardedFromExiv2Container(
         [&] { return Exiv2::ImageFactory::open(data, static_cast<long>(size)); }, metadata);
   if (!IsTiff(data, size)) return kOrientationUpright;
   std::vector<std::uint8_t> copy(data, data + size);
@@ -191,7 +193,7 @@ bool WritePictureMetadata(const std::filesystem::path& fileName, const TPictureM
     if (!image.get()) return false;
     const bool tiff = image->imageType() == Exiv2::ImageType::tiff;
     if (!tiff && !IsExiv2Container(*image)) return false;
-    EmbedTiffMetadata(*image, PrepareMetadataBlocks(metadata, picture,
+    EmbedExiv2Metadata(*image, PrepareMetadataBlocks(metadata, picture,
                                                     tiff ? TMetadataTarget::Tiff
                                                          : TMetadataTarget::Chunks));
     return true;
@@ -206,7 +208,7 @@ bool WritePictureMetadata(std::vector<std::uint8_t>& file, const TPictureMetadat
                                           metadata, picture, TMetadataTarget::Jpeg)));
     auto image = Exiv2::ImageFactory::open(file.data(), static_cast<long>(file.size()));
     if (!image.get() || image->imageType() != Exiv2::ImageType::tiff) return false;
-    EmbedTiffMetadata(*image, PrepareMetadataBlocks(metadata, picture, TMetadataTarget::Tiff));
+    EmbedExiv2Metadata(*image, PrepareMetadataBlocks(metadata, picture, TMetadataTarget::Tiff));
     Exiv2::BasicIo& io = image->io();
     io.seek(0, Exiv2::BasicIo::beg);
     const Exiv2::DataBuf result = io.read(static_cast<long>(io.size()));

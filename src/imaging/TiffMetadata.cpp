@@ -278,7 +278,7 @@ bool ReadTiffMetadataParts(std::uint8_t* data, std::size_t size, int page, TMeta
   return true;
 }
 
-void EmbedTiffMetadata(Exiv2::Image& image, const TMetadataBlocks& blocks) {
+void EmbedExiv2Metadata(Exiv2::Image& image, const TMetadataBlocks& blocks) {
   const auto apply = [&](bool withExif) {
     image.readMetadata();
     image.clearMetadata();

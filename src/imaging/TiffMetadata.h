@@ -21,11 +21,11 @@ namespace velmora {
 // file or has no such page.
 bool ReadTiffMetadataParts(std::uint8_t* data, std::size_t size, int page, TMetadataParts& parts);
 
-// Puts the blocks into a TIFF (or PNG or WebP) file through the metadata
-// library, in place
-// of the metadata it had (its pixels and storage tags stay). A part the
+// Puts the blocks into a TIFF, PNG or WebP file through the metadata
+// library, in place of the metadata it had (its pixels and storage tags
+// stay). A part the
 // library refuses is left out; EXIF it cannot write into the file at all
 // is dropped and the rest written. Throws when the file cannot be written.
-void EmbedTiffMetadata(Exiv2::Image& image, const TMetadataBlocks& blocks);
+void EmbedExiv2Metadata(Exiv2::Image& image, const TMetadataBlocks& blocks);
 
 }  // namespace velmora

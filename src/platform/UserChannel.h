@@ -21,11 +21,15 @@ enum MessageBoxFlags : unsigned {
   MB_ICONQUESTION = 32,
   MB_ICONWARNING = 48,
   MB_ICONINFORMATION = 64,
+  // The second button is the default (Enter answers No, or Cancel): for
+  // questions whose Yes cannot be taken back.
+  MB_DEFBUTTON2 = 0x100,
 };
 enum MessageBoxResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
 inline constexpr unsigned kMessageBoxButtonMask = 0x0F;
 inline constexpr unsigned kMessageBoxIconMask = 0xF0;
+inline constexpr unsigned kMessageBoxDefaultMask = 0xF00;
 
 class UserChannel {
  public:

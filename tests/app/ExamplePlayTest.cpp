@@ -1,6 +1,7 @@
 // A shipped example played as a user plays it: from a fresh program folder
-// (the built Images and Collection folders), on an X server of its own with
-// no window manager (tests/own-x-server.sh), at speed 20, to its end. The
+// (the built Images and Collection folders), on an X server of its own
+// (tests/own-x-server.sh; with no window manager but in the "maximised"
+// case), at speed 20, to its end. The
 // only message box may be the closing "Example is over". What the example
 // leaves behind must be what velmora_make_example left when the build made
 // the example from its script (EndStateSummary.h: the operation, the
@@ -19,7 +20,10 @@
 //                            grown to it once the example plays, as a window
 //                            manager maximising it would; "smallest": at
 //                            its minimum size; "small-screen": as the
-//                            program opens on a 1024 x 768 screen,
+//                            program opens on a 1024 x 768 screen;
+//                            "maximised": as the program opens under a
+//                            window manager (which maximises it, as its
+//                            settings ask) on a 1280 x 1024 screen,
 //   VELMORA_PLAY_NOTES       "full": notes and delays as long as the file
 //                            has them, as a user sees them; "short": a
 //                            moment each (the events, pictures and dialogs
@@ -216,6 +220,10 @@ void TExamplePlayTest::PrepareWindow(TfrmMDIParent& main, const QString& window)
     QTRY_COMPARE(main.size(), main.minimumSizeHint().expandedTo(main.minimumSize()));
   } else if (window == "wider") {
     QVERIFY(available.width() >= kWiderWindow.width() && available.height() >= kWiderWindow.height());
+  } else if (window == "maximised") {
+    QTRY_VERIFY2(main.isMaximized() && main.width() > TfrmMDIParent::kStartSize.width(),
+                 qPrintable("the window is " + Describe(main.frameGeometry()) + " on a screen of " +
+                            Describe(available)));
   } else {
     QCOMPARE(window, QString("recorded"));
   }
@@ -266,10 +274,12 @@ void TExamplePlayTest::playsToItsEndAsTheProgramCorrects() {
   QCOMPARE(boxes.Texts(), QStringList{"Example is over"});
   QCOMPARE(QString::fromStdString(EndStateSummary(main)), MakersSummary());
   // Playback leaves the window as it found it (the examples play in the
-  // normal state the window is in). Where the compositor has the last word
-  // on a window's place and size (Wayland), its state.
-  if (window != "wider" && KnowsWindowPositions()) QCOMPARE(main.geometry(), before);
-  QCOMPARE(main.windowState() & ~Qt::WindowActive, stateBefore);
+  // normal state the window is in); a window manager maximises it again in
+  // its own time. Where the compositor has the last word on a window's
+  // place and size (Wayland), its state.
+  if (window == "maximised") QTRY_VERIFY(main.isMaximized());
+  if (window != "wider" && KnowsWindowPositions()) QTRY_COMPARE(main.geometry(), before);
+  if (!KnowsWindowPositions()) QCOMPARE(main.windowState() & ~Qt::WindowActive, stateBefore);
 
   if (window == "recorded" && kComparedExamples.contains(name)) CompareWithBatch(main, folder.Path());
 }

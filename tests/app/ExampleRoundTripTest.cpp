@@ -197,15 +197,23 @@ class ExampleRoundTripTest : public QObject {
     QCOMPARE(Describe(recorded), std::string("8/1 kind3 8/2 2/2 8/4 0/4 8/4 1/4 8/2 2/2"));
     QCOMPARE(QPoint(recorded.Items(4)->Event.X, recorded.Items(4)->Event.Y), QPoint(24, 13));
     QCOMPARE(QPoint(recorded.Items(7)->Event.X, recorded.Items(7)->Event.Y), QPoint(45, 27));
-    // The buttons' places as an X11 recording stores them, whatever the
-    // window system: from the main window's client area, its top (Open)
-    // or its bottom (W, Start).
+    // Start as the lower panel's earlier layout had it: at the right edge
+    // of a main window of the start width (the window is not maximised on
+    // a bare X server; a Wayland compositor may maximise it, and then the
+    // screen's width is the reference), inside the row's margin.
+    const int startWidth = main_->findChild<QPushButton*>("btStart")->width();
+    const bool grown = main_->isMaximized() && main_->width() > TfrmMDIParent::kStartSize.width();
+    const int referenceWidth =
+        grown ? recorded.Header.ScreenWidth : TfrmMDIParent::kStartSize.width();
+    QVERIFY(recorded.Items(9)->Event.X >= referenceWidth - 6 - startWidth);
+    QVERIFY(recorded.Items(9)->Event.X < referenceWidth - 6);
+    // Open and W as an X11 recording stores them, whatever the window
+    // system: from the main window's client area, its top (Open) or its
+    // bottom (W).
     const auto stored = [&](int i) { return QPoint(recorded.Items(i)->Event.X, recorded.Items(i)->Event.Y); };
     const auto place = [&](const QWidget* w) { return w->mapTo(main_, w->rect().center()); };
-    const QPoint bottom(0, main_->height());
     QCOMPARE(stored(0), place(Button("tbOpen")));
-    QCOMPARE(stored(2), place(Button("btWhite")) - bottom);
-    QCOMPARE(stored(8), place(main_->findChild<QPushButton*>("btStart")) - bottom);
+    QCOMPARE(stored(2), place(Button("btWhite")) - QPoint(0, main_->height()));
     maker.SetSaveNameHook([example] { return example; });
     maker.btSaveShowClick();
     QVERIFY(QFileInfo::exists(example));

@@ -6,11 +6,10 @@
 // (tests/app/data/heldback: the example, its picture, the result saved
 // then); nothing it clicks may have moved. The steps it made in place are
 // then the picture's history.
-// One click was moved in the file on purpose: Start. When it was recorded
-// the lower panel's controls stretched to the window's width, which put
-// Start at the right edge (x 1052 in the 1100-pixel-wide window); they now
-// keep their width at the left so that examples play alike at any width,
-// and Start sits at x 862, where the click now goes.
+// When it was recorded the lower panel's controls stretched to the window's
+// width, which put Start at the right edge (x 1052 in the 1100-pixel-wide
+// window); they now keep their width at the left, and the player finds the
+// recorded click's control where it stands now.
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -24,6 +24,7 @@
 #include "app/ToolIcons.h"
 #include "collections/CollectionPanel.h"
 #include "control/Configuration.h"
+#include "examples/ShowCommands.h"
 #include "model/ImageDocument.h"
 #include "platform/UserChannel.h"
 #include "windows/MDIChild.h"
@@ -313,6 +314,51 @@ class MainWindowTest : public QObject {
         QCOMPARE(app_.window->size(), before);
       }
     QVERIFY(app_.window->minimumSizeHint().width() <= 1100);
+  }
+
+  // Examples recorded while the lower panel stretched across the main
+  // window find Start and "Create a new window" where they stand now, at
+  // any window width; one recorded maximised also where a window manager
+  // made the window as wide as the screen. A click on the empty panel where
+  // they stood then stays a click on nothing.
+  void rightHandControlsOfTheEarlierLayoutAreFound() {
+    TfrmMDIParent& main = *app_.window;
+    const QWidget* panel = main.LowPanel();
+    TShowHeader normal;
+    TShowHeader maximised;
+    maximised.WindowState = 2;
+    maximised.ScreenWidth = 1920;
+    for (const int width : {main.minimumSizeHint().width(), 1100, 1500}) {
+      main.resize(width, 760);
+      QTRY_COMPARE(main.width(), width);
+      const int left = main.mapToGlobal(QPoint(0, 0)).x();
+      for (const TShowHeader& header : {normal, maximised}) {
+        const TLowPanelPlacement placement = main.LowPanelPlacement(header);
+        for (const char* name : {"btStart", "cbx_CreateNewImage"}) {
+          const QWidget* control = Find<QWidget>(name);
+          const QPoint local(control->width() / 3, control->height() / 2);
+          const QPoint now = control->mapToGlobal(local);
+          // Recorded at the right edge of the earlier panel of the start
+          // width (the window is not maximised), inside the row's margin.
+          const QPoint then = placement.ToReference(now);
+          QCOMPARE(then, QPoint(left + 1100 - 6 - control->width() + local.x(), now.y()));
+          QCOMPARE(placement.FromReference(then), now);
+          const QPoint screenWide = then + QPoint(1920 - 1100, 0);
+          QCOMPARE(placement.FromReference(screenWide),
+                   header.WindowState == 2 ? now : screenWide);
+          if (then.x() < left + main.width()) {
+            const QPoint nothing = placement.ToReference(then);
+            QCOMPARE(placement.FromReference(nothing), nothing);
+            QCOMPARE(panel->childAt(panel->mapFromGlobal(nothing)), nullptr);
+          }
+        }
+        // Every other control stays where it is.
+        const QWidget* operations = Find<QWidget>("cbx_LayerOperations");
+        const QPoint other = operations->mapToGlobal(operations->rect().center());
+        QCOMPARE(placement.ToReference(other), other);
+        QCOMPARE(placement.FromReference(other), other);
+      }
+    }
   }
 
   // Recorded examples find the controls of the lower panel from the main

@@ -42,7 +42,7 @@ TEST(BatchFormats, PhoneHeicBecomesAnUprightJpeg) {
 TEST(BatchFormats, LosslessWebpHoldsThePngResultExactly) {
   TempDir dir;
   WriteFixture(dir / "cast.png", CastPicture(24, 16));
-  for (const std::vector<std::string> output :
+  for (const std::vector<std::string>& output :
        {std::vector<std::string>{"-o", (dir / "a.png").string()},
         std::vector<std::string>{"--format", "webp-lossless", "-o", (dir / "a.webp").string()}}) {
     std::vector<std::string> arguments = {(dir / "cast.png").string()};

@@ -120,7 +120,7 @@ class CollectionPanelTest : public QObject {
 
   // Deleting cannot be taken back and the collection may be saved over its
   // file on exit, so the button and the menu item both ask first, naming
-  // the colour; No keeps the collection as it was.
+  // the colour, with No as the default; No keeps the collection as it was.
   void deletingAColourAsksFirstAndNoKeepsIt() {
     AddNumberedColors(*panel_, 2);
     panel_->SaveCollection((folder_->Dir() / "saved.col").string());
@@ -136,7 +136,7 @@ class CollectionPanelTest : public QObject {
     QCOMPARE(QString::fromStdString(channel_.Boxes()[0].text),
              QString("Delete the color \"Colour 0\" (R:0, G:20, B:200) from the collection?\n"
                      "This cannot be undone."));
-    QCOMPARE(channel_.Boxes()[0].flags & kMessageBoxButtonMask, unsigned{MB_YESNO});
+    QCOMPARE(channel_.Boxes()[0].flags, unsigned{MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2});
     QCOMPARE(QString::fromStdString(channel_.Boxes()[2].text),
              QString("Delete the color R:1, G:2, B:3 from the collection?\nThis cannot be undone."));
     channel_.QueueAnswer(IDYES);

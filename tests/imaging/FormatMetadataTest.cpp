@@ -68,8 +68,12 @@ TEST_P(FormatMetadataTest, CameraMetadataComesInAndGoesOut) {
   EXPECT_EQ(missing, std::vector<std::string>{}) << fields;
   EXPECT_TRUE(channel_.Boxes().empty());
   // The format's own library finds the profile where the format puts it.
-  if (to == "png") EXPECT_EQ(testing::PngColorProfile(saved), testing::SmallIccProfile());
-  if (to == "webp") EXPECT_EQ(testing::WebpColorProfile(saved), testing::SmallIccProfile());
+  if (to == "png") {
+    EXPECT_EQ(testing::PngColorProfile(saved), testing::SmallIccProfile());
+  }
+  if (to == "webp") {
+    EXPECT_EQ(testing::WebpColorProfile(saved), testing::SmallIccProfile());
+  }
 
   // Saved upright: it reads back as the same picture, not turned again.
   TOpenedPicture again;

@@ -274,6 +274,9 @@ TShowEvent TExampleMaker::AnchoredEvent(QWidget* target, QPoint global, std::uin
     const bool operationsDropped =
         IsPopup(window) && main_.LayerOperations()->view()->window() == window;
     anchor = global.y() >= lowTop || overButtons || operationsDropped ? saMainBottom : saMainTop;
+    // Start and "Create a new window" are stored where the recorder stores
+    // them.
+    if (!IsPopup(window)) global = main_.LowPanelPlacement(main_.ShowList().Header).ToReference(global);
   }
   event.Anchor = anchor;
   const TScreenPoint offset = AnchoredOffset(anchor, {global.x(), global.y()}, frame);

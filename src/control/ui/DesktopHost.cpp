@@ -28,6 +28,15 @@ QMessageBox::StandardButtons ButtonsFor(unsigned flags) {
   }
 }
 
+QMessageBox::StandardButton SecondButtonOf(unsigned flags) {
+  switch (flags & kMessageBoxButtonMask) {
+    case MB_OKCANCEL: return QMessageBox::Cancel;
+    case MB_YESNOCANCEL:
+    case MB_YESNO: return QMessageBox::No;
+    default: return QMessageBox::Ok;
+  }
+}
+
 int ResultOf(int button) {
   switch (button) {
     case QMessageBox::Yes: return IDYES;
@@ -52,6 +61,7 @@ int TDesktopHost::MessageBox(const std::string& text, const std::string& caption
                   ButtonsFor(flags), owner_.data());
   // Closing the box with Esc or the title bar counts as the safe answer.
   if ((flags & kMessageBoxButtonMask) == MB_YESNO) box.setEscapeButton(QMessageBox::No);
+  if ((flags & kMessageBoxDefaultMask) == MB_DEFBUTTON2) box.setDefaultButton(SecondButtonOf(flags));
   return ResultOf(box.exec());
 }
 

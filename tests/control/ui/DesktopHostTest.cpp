@@ -67,6 +67,20 @@ class DesktopHostTest : public QObject {
     result = AskConfirmation("Save?");
     QCOMPARE(result, int{IDYES});
   }
+
+  // Enter answers a question with its default button: Yes, or No where the
+  // question asks for the second button as its default.
+  void enterAnswersWithTheDefaultButton() {
+    TProgressForm progress;
+    TDesktopHost host(nullptr, progress);
+    for (const auto& [flags, expected] :
+         {std::pair{MB_YESNO | MB_ICONQUESTION, IDYES},
+          std::pair{MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO},
+          std::pair{MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL}}) {
+      WhenModal([](QWidget* shown) { QTest::keyClick(shown, Qt::Key_Return); });
+      QCOMPARE(host.MessageBox("Delete?", "Velmora", flags), int{expected});
+    }
+  }
 };
 
 QTEST_MAIN(DesktopHostTest)
