@@ -112,7 +112,8 @@ class Script {
     PlaybackInputGuard guard([](Qt::Key) {}, [] {});
     clock_.start();
     timer_.start(kTickMs);
-    QTest::qWaitFor([this] { return !timer_.isActive(); }, kScriptTimeoutMs + 5000);
+    // Whether it ended in time is told by the steps taken, below.
+    (void)QTest::qWaitFor([this] { return !timer_.isActive(); }, kScriptTimeoutMs + 5000);
     timer_.stop();
     pointer_.ReleaseAll();
     const bool finished = next_ >= steps_.size();
