@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 
 #include "MainWindowFixture.h"
 #include "ScriptedUserChannel.h"
@@ -46,9 +47,12 @@ double ProcessSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Quiet time per state: long enough that a loop shows (it repaints
-// hundreds of times a second), short enough for several states.
-constexpr int kQuietMs = 700;
+// Quiet time per state, in two halves: long enough that a loop shows (it
+// repaints hundreds of times a second and keeps a core busy in both
+// halves), short enough for several states. A single late piece of work
+// of a state just entered (a picture's analysis finishing on a busy
+// machine) falls into one half only.
+constexpr int kQuietHalfMs = 450;
 // Settling first: what a state change itself paints is no idling.
 constexpr int kSettleMs = 200;
 // A blinking text cursor repaints its edit twice a second.
@@ -74,20 +78,28 @@ class IdleTest : public QObject {
 
   TfrmMDIParent& Main() { return *app_.window; }
 
-  // Fails the test when the program did work while left alone.
-  void ExpectIdle(const char* state) {
-    QTest::qWait(kSettleMs);
-    PaintCounter counter;
+  // The share of a core the process takes over `ms` of waiting.
+  static double CpuShareWaiting(int ms) {
     const double cpuBefore = ProcessSeconds();
     QElapsedTimer wall;
     wall.start();
-    QTest::qWait(kQuietMs);
-    const double share =
-        (ProcessSeconds() - cpuBefore) / (static_cast<double>(wall.elapsed()) * 1e-3);
-    const QString report = QString("%1: %2 paints, %3 % of a core")
+    QTest::qWait(ms);
+    return (ProcessSeconds() - cpuBefore) / (static_cast<double>(wall.elapsed()) * 1e-3);
+  }
+
+  // Fails the test when the program did work while left alone: paints at
+  // all, or a core kept busy through both halves of the quiet time.
+  void ExpectIdle(const char* state) {
+    QTest::qWait(kSettleMs);
+    PaintCounter counter;
+    const double first = CpuShareWaiting(kQuietHalfMs);
+    const double second = CpuShareWaiting(kQuietHalfMs);
+    const double share = std::min(first, second);
+    const QString report = QString("%1: %2 paints, %3 % and %4 % of a core")
                                .arg(state)
                                .arg(counter.Paints())
-                               .arg(share * 100.0, 0, 'f', 1);
+                               .arg(first * 100.0, 0, 'f', 1)
+                               .arg(second * 100.0, 0, 'f', 1);
     QVERIFY2(counter.Paints() <= kMaxQuietPaints && share < kMaxCpuShare, qPrintable(report));
   }
 
