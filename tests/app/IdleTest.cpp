@@ -57,15 +57,17 @@ constexpr int kQuietHalfMs = 450;
 constexpr int kSettleMs = 200;
 // A blinking text cursor repaints its edit twice a second.
 constexpr int kMaxQuietPaints = 4;
-// Under a hundredth of a core, with room for a slow machine. Under
-// AddressSanitizer the program's own quiet work (a late timer of a state
-// just entered, the sanitizer's memory housekeeping) costs several times
-// as much; a loop took a third of a core or more, and the paint count,
-// which the sanitizer does not change, stays as strict.
+// A loop took a third of a core or more. Waiting itself (QTest's wait
+// wakes every few milliseconds) takes under a hundredth of a core on a
+// quiet machine and about a fiftieth on a loaded one; the bound stays far
+// below a loop. Under AddressSanitizer the program's own quiet work (a late
+// timer of a state just entered, the sanitizer's memory housekeeping)
+// costs several times as much; the paint count, which the sanitizer does
+// not change, stays as strict.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double kMaxCpuShare = 0.10;
 #else
-constexpr double kMaxCpuShare = 0.02;
+constexpr double kMaxCpuShare = 0.05;
 #endif
 
 }  // namespace
