@@ -105,8 +105,7 @@ TfrmMDIChild* TfrmMDIParent::ActiveChild() const {
 TFileProgress TfrmMDIParent::FileProgress() {
   return {[this](const std::string& caption) { host_->BeginProgress(caption, true); },
           [this](float fraction) { return host_->Progress(fraction); },
-          [this] { host_->EndProgress(); },
-          {}};
+          [this] { host_->EndProgress(); }};
 }
 
 QString TfrmMDIParent::AskPictureFileName(bool save, int& filterIndex,

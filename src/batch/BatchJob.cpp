@@ -41,8 +41,7 @@ std::uint32_t RegionColor(const TBatchRegion& region, const TProgramConfiguratio
 TFileProgress FileProgressOf(TOperationHost& host) {
   return {[&host](const std::string& caption) { host.BeginProgress(caption, false); },
           [&host](float fraction) { return host.Progress(fraction); },
-          [&host] { host.EndProgress(); },
-          {}};
+          [&host] { host.EndProgress(); }};
 }
 
 // A page the file does not have is named as such, not as the reader's

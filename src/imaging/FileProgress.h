@@ -16,11 +16,12 @@ struct TFileProgress {
   std::function<void(const std::string& caption)> Begin;
   TProgressCallback Step;
   std::function<void()> End;
-  // Sees the rows of a picture being read as they are filled in (`rows`
+  // Optional, none unless given: sees the rows of a picture being read as they are filled in (`rows`
   // rows of `width` 24-bit pixels, the first at `first`, the next ones
   // `stride` bytes apart), each row once: what is measured here is
   // measured while the rows are still in the processor's cache.
-  std::function<void(const std::uint8_t* first, int rows, int width, std::int64_t stride)> RowsRead;
+  std::function<void(const std::uint8_t* first, int rows, int width, std::int64_t stride)> RowsRead =
+      {};
 };
 
 // Begins the progress with `format` ("Reading %s") filled with the file

@@ -222,7 +222,7 @@ TEST_F(PictureFilesTest, ProgressIsBegunWithTheShortNameSteppedPerRowAndEnded) {
                                  last = fraction;
                                  return true;
                                },
-                               [&] { ++ends; }, {}};
+                               [&] { ++ends; }};
   ASSERT_TRUE(Write(dir_ / "a.tif", progress));
   EXPECT_EQ(steps, 23);
   ASSERT_TRUE(Read(dir_ / "a.tif", progress));
@@ -240,7 +240,7 @@ class CancelTest : public PictureFilesTest, public ::testing::WithParamInterface
  protected:
   // Answers false at the third step.
   TFileProgress Cancelling() {
-    return TFileProgress{{}, [this](float) { return ++steps_ < 3; }, {}, {}};
+    return TFileProgress{{}, [this](float) { return ++steps_ < 3; }, {}};
   }
   int steps_ = 0;
 };

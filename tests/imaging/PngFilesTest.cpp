@@ -153,7 +153,7 @@ TEST_F(PngFilesTest, CancelEndsSilentlyAndProgressIsReported) {
   std::vector<std::string> captions;
   int steps = 0;
   TFileProgress progress{[&](const std::string& caption) { captions.push_back(caption); },
-                         [&](float) { return ++steps < 10; }, [] {}, {}};
+                         [&](float) { return ++steps < 10; }, [] {}};
   EXPECT_FALSE(Read(path, progress));
   EXPECT_EQ(steps, 10);
   EXPECT_EQ(captions, std::vector<std::string>{"Reading a.png"});
