@@ -70,15 +70,18 @@ if [[ -z $display ]]; then
 fi
 
 # The window manager is ready once it names its check window on the root.
+manager_ready() {
+  DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
 if [[ -n $window_manager ]]; then
   DISPLAY=":$display" "$window_manager" >"$work/manager.log" 2>&1 &
   manager=$!
   for ((tick = 0; tick < 200; ++tick)); do
-    DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    manager_ready && break
     kill -0 "$manager" 2>/dev/null || break
     sleep 0.05
   done
-  if ! DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  if ! manager_ready; then
     echo "own-x-server.sh: the window manager $window_manager did not start" >&2
     cat "$work/manager.log" >&2
     exit 1
