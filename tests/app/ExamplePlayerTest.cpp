@@ -136,6 +136,13 @@ class ExamplePlayerTest : public QObject {
     return path.string();
   }
 
+  // `example` saved as Mine.shw in the Images folder of the program.
+  std::filesystem::path SaveInImages(TShowList& example) {
+    std::filesystem::create_directories(Folder() / "Images");
+    const std::filesystem::path file = Folder() / "Images" / "Mine.shw";
+    return example.SaveToFile(file) ? file : std::filesystem::path();
+  }
+
   // Anchor 1: from the top-left corner of the main window's client area
   // (a window manager's frame is no part of it).
   QPoint FromMain(QPoint global) { return global - ClientOnScreen(&Main()).topLeft(); }
@@ -788,9 +795,8 @@ class ExamplePlayerTest : public QObject {
     example.Header.ReferenceHeight = Main().LowPanel()->height();
     example.AddNote("from the dialog", 100);
     example.Snapshot = testing::ExampleSnapshot();
-    std::filesystem::create_directories(Folder() / "Images");
-    const std::filesystem::path file = Folder() / "Images" / "Mine.shw";
-    QVERIFY(example.SaveToFile(file));
+    const std::filesystem::path file = SaveInImages(example);
+    QVERIFY(!file.empty());
 
     Main().findChild<QAction*>("mnShowPlayer")->trigger();
     TPlayShowDlg& dialog = Player().PlayerDialog();
@@ -818,9 +824,8 @@ class ExamplePlayerTest : public QObject {
     TShowList example;
     example.AddNote("never shown", 10);
     example.Snapshot = testing::ExampleSnapshot();
-    std::filesystem::create_directories(Folder() / "Images");
-    const std::filesystem::path file = Folder() / "Images" / "Mine.shw";
-    QVERIFY(example.SaveToFile(file));
+    const std::filesystem::path file = SaveInImages(example);
+    QVERIFY(!file.empty());
     Main().findChild<QAction*>("mnShowPlayer")->trigger();
     TPlayShowDlg& dialog = Player().PlayerDialog();
     dialog.SetFiles({QString::fromStdString(file.string())});
