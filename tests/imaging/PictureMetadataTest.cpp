@@ -109,11 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, MetadataRoundTrip,
 TEST_F(PictureMetadataTest, StorageTagsOfACompressedTiffStayBehind) {
   TIFF* tiff = TIFFOpen((dir_ / "scan.tif").c_str(), "w");
   ASSERT_NE(tiff, nullptr);
-  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 16u);
-  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 16u);
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+  testing::SetPictureTags(tiff, 16, 16, 3, PHOTOMETRIC_YCBCR);
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
   TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
   TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16u);
@@ -140,11 +136,7 @@ TEST_F(PictureMetadataTest, IptcCutShortInItsTagIsTakenFromTheResources) {
   std::copy(datasets.begin(), datasets.end(), resources.end() - 10);
   TIFF* tiff = TIFFOpen((dir_ / "converted.tif").c_str(), "w");
   ASSERT_NE(tiff, nullptr);
-  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 4u);
-  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 2u);
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  testing::SetPictureTags(tiff, 4, 2, 3, PHOTOMETRIC_RGB);
   TIFFSetField(tiff, TIFFTAG_RICHTIFFIPTC, std::uint32_t{7}, datasets.data());
   TIFFSetField(tiff, TIFFTAG_PHOTOSHOP, static_cast<std::uint32_t>(resources.size()),
                resources.data());

@@ -15,6 +15,7 @@
 #include "ScriptedUserChannel.h"
 #include "TempDir.h"
 #include "TestPictures.h"
+#include "TiffSamples.h"
 #include "imaging/JpegFile.h"
 #include "imaging/PictureFiles.h"
 #include "platform/UserChannel.h"
@@ -68,11 +69,7 @@ void WriteTiff(const fs::path& path, const TDibImage& picture, std::uint16_t uni
   TIFF* tiff = TIFFOpen(path.c_str(), "w");
   ASSERT_NE(tiff, nullptr);
   const int width = picture.Header->biWidth, height = picture.Header->biHeight;
-  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  SetPictureTags(tiff, width, height, 3, PHOTOMETRIC_RGB);
   TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, unit);
   TIFFSetField(tiff, TIFFTAG_XRESOLUTION, x);
   TIFFSetField(tiff, TIFFTAG_YRESOLUTION, y);

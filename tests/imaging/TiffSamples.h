@@ -25,6 +25,16 @@ struct TiffVariant {
   std::uint16_t orientation = 0;  // 0: no orientation tag
 };
 
+// The tags a directory of 8-bit samples starts with.
+inline void SetPictureTags(TIFF* tiff, std::uint32_t width, std::uint32_t height,
+                           std::uint16_t samplesPerPixel, std::uint16_t photometric) {
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samplesPerPixel);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, photometric);
+}
+
 // Sample s of the picture's pixel (x, y) in red-green-blue order; planes
 // beyond the third repeat the first.
 inline std::uint8_t SampleOf(const TDibImage& image, std::uint32_t x, std::uint32_t y, int s) {
@@ -65,11 +75,7 @@ inline bool WriteGrayPages(const std::filesystem::path& path, const std::vector<
   bool ok = true;
   for (const GrayPage& page : pages) {
     TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, page.reduced ? FILETYPE_REDUCEDIMAGE : FILETYPE_PAGE);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, page.width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, page.height);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    SetPictureTags(tiff, page.width, page.height, 1, PHOTOMETRIC_MINISBLACK);
     if (page.dpi > 0) {
       TIFFSetField(tiff, TIFFTAG_XRESOLUTION, page.dpi);
       TIFFSetField(tiff, TIFFTAG_YRESOLUTION, page.dpi);
@@ -104,11 +110,7 @@ inline bool WriteTiffVariant(const std::filesystem::path& path, const TDibImage&
   if (!tiff) return false;
   const auto width = static_cast<std::uint32_t>(image.Header->biWidth);
   const auto height = static_cast<std::uint32_t>(image.Header->biHeight);
-  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, v.samplesPerPixel);
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, v.photometric);
+  SetPictureTags(tiff, width, height, v.samplesPerPixel, v.photometric);
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, v.planar);
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, v.compression);
   if (v.predictor != 1) TIFFSetField(tiff, TIFFTAG_PREDICTOR, v.predictor);
